@@ -1,0 +1,31 @@
+#include "app/main_window.h"
+
+#include <GL/freeglut.h>
+
+#include "app/platform.h"
+#include "app/view_state.h"
+#include "controls/controls.h"
+#include "render/frame.h"
+#include "sim/step.h"
+
+void createMainWindow()
+{
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowPosition(kWindowX, kWindowY);
+    glutInitWindowSize(windowWidth, windowHeight);
+    glutCreateWindow(kWindowTitle);
+    glutSetCursor(GLUT_CURSOR_NONE);
+    glutDisplayFunc(onDisplay);
+    glutReshapeFunc(onReshape);
+    glutMouseFunc(onMouse);
+    glutMotionFunc(onMotion);
+    glutKeyboardFunc(onKeyboard);
+    glutIdleFunc(onIdle);
+}
+
+void restyleMainWindow()
+{
+    // The window is looked up afresh for each change.
+    stripWindowFrame(findTopLevelWindow(kWindowTitle));
+    placeWindowOnTop(findTopLevelWindow(kWindowTitle), windowWidth, windowHeight);
+}

@@ -1,0 +1,27 @@
+// The operating-system calls of start-up, one implementation per platform.
+#pragma once
+
+#include <cstdint>
+
+enum class InstanceLock {
+    acquired,      // this process now holds the lock until it ends
+    alreadyHeld,   // another process holds it
+    unavailable,   // no lock could be made; start-up goes on without one
+};
+
+// Creates or opens the per-user single-instance lock of the given name. The
+// system releases it when the process ends, however it ends.
+InstanceLock acquireInstanceLock(const char* name);
+
+// A modal box with an information icon and one OK button; returns when dismissed.
+void showInformationBox(const char* caption, const char* text);
+
+// A top-level window, or 0 when none was found.
+using WindowHandle = std::uintptr_t;
+
+// The first top-level window with this title.
+WindowHandle findTopLevelWindow(const char* title);
+// Removes the window's frame, title bar and every other decoration.
+void stripWindowFrame(WindowHandle window);
+// Moves the window to the screen's origin with the given size, above other windows.
+void placeWindowOnTop(WindowHandle window, int width, int height);

@@ -1,0 +1,16 @@
+#include "app/run_mode.h"
+
+RunMode runModeFor(const char* firstArgument)
+{
+    // An empty argument has no second character; never read past its end.
+    if (firstArgument == nullptr || firstArgument[0] == '\0')
+        return RunMode::endSilently;
+    switch (firstArgument[1]) {
+    case 's':
+        return RunMode::screenSaver;
+    case 'c':
+        return RunMode::showAbout;
+    default:
+        return RunMode::endSilently;
+    }
+}

@@ -1,0 +1,123 @@
+#include "render/frame.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include "app/view_state.h"
+#include "render/render_state.h"
+#include "sim/particles.h"
+
+namespace {
+
+// The aspect ratio of the last window with a height; a window of height 0 keeps it
+// instead of dividing by zero.
+double projectionAspect = 800.0 / 600.0;
+
+void updateProjectionAspect()
+{
+    if (windowHeight != 0)
+        projectionAspect = static_cast<double>(windowWidth) / static_cast<double>(windowHeight);
+}
+
+void loadPerspective()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(kFieldOfView, projectionAspect, kNearPlane, kFarPlane);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+}  // namespace
+
+void onReshape(int width, int height)
+{
+    windowWidth = width;
+    windowHeight = height;
+    updateProjectionAspect();
+    loadPerspective();
+    glViewport(0, 0, width, height);
+    // Both buffers start black, so the trails start afresh after every resize.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glutSwapBuffers();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glutSwapBuffers();
+}
+
+void drawTrailFade()
+{
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, static_cast<double>(windowWidth), 0.0, static_cast<double>(windowHeight));
+    glMatrixMode(GL_MODELVIEW);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(0, 0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(windowWidth, 0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(windowWidth, windowHeight);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(0, windowHeight);
+    glEnd();
+    glDepthMask(GL_TRUE);
+}
+
+void setCamera()
+{
+    updateProjectionAspect();
+    loadPerspective();
+    glTranslatef(0.0f, 0.0f, -kCameraDistance);
+    glRotated(static_cast<double>(rotationX), 1.0, 0.0, 0.0);
+    glRotated(static_cast<double>(rotationY), 0.0, 1.0, 0.0);
+}
+
+void drawReferenceCube()
+{
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+    glutWireCube(1.0);
+}
+
+void drawSpritesOneByOne()
+{
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
+    for (int i = 0; i < kParticleCount; ++i) {
+        const Particle& particle = particles[i];
+        glColor3f(particle.vx * particle.vy * particle.vz * kRedFactor, particle.mass,
+                  1.0f - particle.mass);
+        glPushMatrix();
+        glTranslatef(particle.x, particle.y, particle.z);
+        glRotatef(-rotationY, 0.0f, 1.0f, 0.0f);
+        glRotatef(-rotationX, 1.0f, 0.0f, 0.0f);
+        const float halfSize = kSpriteHalfSizeFactor * particle.mass;
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex3f(-halfSize, -halfSize, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex3f(halfSize, -halfSize, 0.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex3f(halfSize, halfSize, 0.0f);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex3f(-halfSize, halfSize, 0.0f);
+        glEnd();
+        glPopMatrix();
+    }
+}
+
+void onDisplay()
+{
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawTrailFade();
+    setCamera();
+    if (showBox)
+        drawReferenceCube();
+    drawSpritesOneByOne();
+    glutSwapBuffers();
+}

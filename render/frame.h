@@ -1,0 +1,22 @@
+// Frame drawing: the fading trail quad, the camera, the reference cube and the
+// 500 billboard sprites. The colour buffer is never cleared between frames.
+#pragma once
+
+constexpr double kFieldOfView = 45.0;
+constexpr double kNearPlane = 1.0;
+constexpr double kFarPlane = 100.0;
+constexpr float kCameraDistance = 3.0f;
+constexpr float kFadeAlpha = 0.2f;
+constexpr float kRedFactor = 1e7f;
+constexpr float kSpriteHalfSizeFactor = 0.01f;
+
+// GLUT reshape handler: projection, viewport, and both colour buffers black.
+void onReshape(int width, int height);
+// GLUT display handler: one frame, then a buffer swap.
+void onDisplay();
+
+// The parts of a frame, in the order onDisplay runs them (tests use them too).
+void drawTrailFade();
+void setCamera();
+void drawReferenceCube();
+void drawSpritesOneByOne();
