@@ -1,0 +1,119 @@
+#include "tests/support/gl_window.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "app/view_state.h"
+#include "render/frame.h"
+#include "render/render_state.h"
+
+namespace {
+
+bool windowOpen = false;
+std::vector<Particle> testParticles(kParticleCount);
+
+void ignoreDisplay() {}
+
+Rgb glPixel(GLenum buffer, int x, int y)
+{
+    GLubyte rgb[3] = {0, 0, 0};
+    glReadBuffer(buffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+}  // namespace
+
+void drainGlutEvents()
+{
+    glFinish();
+    for (int i = 0; i < 20; ++i)
+        glutMainLoopEvent();
+}
+
+void openTestWindow(int width, int height)
+{
+    if (!windowOpen) {
+        int argc = 1;
+        char name[] = "nimbral-test";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+        glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+        glutInitWindowPosition(0, 0);
+        glutInitWindowSize(width, height);
+        glutCreateWindow("nimbral-test");
+        glutDisplayFunc(ignoreDisplay);
+        initRenderState();
+        windowOpen = true;
+    } else {
+        glutReshapeWindow(width, height);
+    }
+    drainGlutEvents();
+    onReshape(width, height);
+}
+
+// What the X server shows in the window, read with XGetImage: reading GL_FRONT
+// back through the driver does not see the swapped image under every driver.
+Rgb frontPixel(int x, int y)
+{
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    glFinish();
+    XSync(display, False);
+    XImage* image = XGetImage(display, window, x, windowHeight - 1 - y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {-1, -1, -1};
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+            static_cast<int>(pixel & 0xFF)};
+}
+
+Rgb backPixel(int x, int y)
+{
+    return glPixel(GL_BACK, x, y);
+}
+
+std::vector<GLubyte> frontImage()
+{
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    glFinish();
+    XSync(display, False);
+    const int width = windowWidth;
+    const int height = windowHeight;
+    std::vector<GLubyte> pixels(static_cast<size_t>(width) * height * 3);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, height - 1 - row);
+            GLubyte* out = &pixels[(static_cast<size_t>(row) * width + column) * 3];
+            out[0] = static_cast<GLubyte>((pixel >> 16) & 0xFF);
+            out[1] = static_cast<GLubyte>((pixel >> 8) & 0xFF);
+            out[2] = static_cast<GLubyte>(pixel & 0xFF);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+void useHiddenParticles()
+{
+    for (Particle& particle : testParticles)
+        particle = Particle{0.0f, 0.0f, 50.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    particles = testParticles.data();
+}
+
+Particle& placeTestParticle(int index, float x, float y, float z, float mass)
+{
+    Particle& particle = testParticles[index];
+    particle = Particle{x, y, z, 0.0f, 0.0f, 0.0f, mass, 1.0f / mass};
+    return particle;
+}

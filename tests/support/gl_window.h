@@ -1,0 +1,30 @@
+// A real GLUT window on the test's X server, with Nimbral's render state, for
+// tests that draw with GL and read the pixels back.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <vector>
+
+#include "sim/particles.h"
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Opens the window once per process (later calls resize it) and makes it current.
+void openTestWindow(int width, int height);
+// Runs GLUT's event loop until it has nothing left to deliver.
+void drainGlutEvents();
+
+// A pixel of what the window shows, x from the left, y from the bottom.
+Rgb frontPixel(int x, int y);
+Rgb backPixel(int x, int y);
+// The whole window as shown, rows bottom first, 3 bytes a pixel.
+std::vector<GLubyte> frontImage();
+
+// A particle set of kParticleCount records, all out of sight behind the camera,
+// installed as `particles`; tests then place the few they draw.
+void useHiddenParticles();
+Particle& placeTestParticle(int index, float x, float y, float z, float mass);
