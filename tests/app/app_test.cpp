@@ -1,0 +1,247 @@
+// The real executable, started as a process on the test's X server, driven with
+// XTest and inspected with xwininfo, xprop and the pixels it shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+#include "tests/support/x11_probe.h"
+
+namespace {
+
+const std::string kProgram = NIMBRAL_EXECUTABLE;
+const std::string kTitle = "Nimbral!";
+const std::string kCaption = "OpenGL Nimbral ScreenSaver";
+
+// Each test gets its own runtime folder, so its lock is its own.
+class AppTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (ChildProcess& child : children_)
+            stopProcess(child);
+    }
+    ChildProcess& start(const std::vector<std::string>& arguments,
+                        std::vector<std::string> environment = {})
+    {
+        environment.push_back("XDG_RUNTIME_DIR=" + runtime_);
+        children_.push_back(startProcess(kProgram, arguments, environment));
+        return children_.back();
+    }
+    int screenWidth() { return DisplayWidth(testDisplay(), DefaultScreen(testDisplay())); }
+    int screenHeight() { return DisplayHeight(testDisplay(), DefaultScreen(testDisplay())); }
+
+    std::string runtime_ = makePrivateFolder();
+    std::vector<ChildProcess> children_;  // std::vector::reserve keeps references valid
+public:
+    AppTest() { children_.reserve(16); }
+};
+
+// Pauses the motion and lets the trails fade, so that the picture stands still.
+ScreenImage settledPicture(Window window)
+{
+    pause(2.0);
+    return grabWindow(window);
+}
+
+void pointInto(Window window)
+{
+    const Geometry geometry = windowGeometry(window);
+    movePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
+}
+
+}  // namespace
+
+TEST_F(AppTest, SwitchesOtherThanScreenSaverAndAboutEndSilently)
+{
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"/p", "1234"}, {"/S"}, {"/C"}, {"s"}, {""}, {"/x"}, {"ab"},
+    };
+    for (const auto& arguments : commandLines) {
+        SCOPED_TRACE(arguments[0]);
+        ChildProcess& child = start(arguments);
+        EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
+        EXPECT_EQ(processOutput(child), "");
+        EXPECT_TRUE(windowsTitled(kTitle).empty());
+        EXPECT_TRUE(windowsTitled(kCaption).empty());
+    }
+}
+
+TEST_F(AppTest, AboutBoxStaysUntilDismissed)
+{
+    for (const std::string key : {"Return", "Escape"}) {
+        SCOPED_TRACE(key);
+        ChildProcess& child = start({key == "Return" ? "/c" : "/c:1234"});
+        const Window box = waitForWindow(kCaption, 10);
+        ASSERT_NE(box, 0u);
+        pause(0.5);
+        EXPECT_TRUE(isRunning(child));
+        EXPECT_TRUE(windowsTitled(kTitle).empty()) << "no main window for the about box";
+        typeKey(key);
+        EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
+    }
+}
+
+TEST_F(AppTest, AboutTextGoesToStandardErrorWithoutADisplay)
+{
+    ChildProcess& child = start({"/c"}, {"DISPLAY"});
+    EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
+    const std::string output = processOutput(child);
+    EXPECT_NE(output.find(kCaption), std::string::npos) << output;
+    EXPECT_NE(output.find("the Nimbral developers"), std::string::npos) << output;
+}
+
+TEST_F(AppTest, WindowedModeOpensAFramedWindowAt200By100)
+{
+    start({});
+    const Window window = waitForWindow(kTitle, 15);
+    ASSERT_NE(window, 0u);
+    const Geometry geometry = windowGeometry(window);
+    EXPECT_EQ(geometry.x, 200);
+    EXPECT_EQ(geometry.y, 100);
+    EXPECT_EQ(geometry.width, 800);
+    EXPECT_EQ(geometry.height, 600);
+    EXPECT_EQ(windowProperty(window, "_MOTIF_WM_HINTS").find("0x2, 0x0, 0x0"), std::string::npos);
+    EXPECT_EQ(windowProperty(window, "_NET_WM_STATE").find("ABOVE"), std::string::npos);
+    pause(1.0);
+    EXPECT_GT(meanBrightness(grabWindow(window)), 0.5) << "the cloud is drawn";
+}
+
+TEST_F(AppTest, ScreenSaverModeCoversTheScreenWithoutFrameOnTop)
+{
+    for (const std::string argument : {"/s", "-s", "xs", "/screen"}) {
+        SCOPED_TRACE(argument);
+        ChildProcess& child = start({argument});
+        const Window window = waitForWindow(kTitle, 15);
+        ASSERT_NE(window, 0u);
+        pause(1.0);
+        const Geometry geometry = windowGeometry(window);
+        EXPECT_EQ(geometry.x, 0);
+        EXPECT_EQ(geometry.y, 0);
+        EXPECT_EQ(geometry.width, screenWidth());
+        EXPECT_EQ(geometry.height, screenHeight());
+        EXPECT_NE(windowProperty(window, "_MOTIF_WM_HINTS").find("= 0x2, 0x0, 0x0"), std::string::npos);
+        EXPECT_NE(windowProperty(window, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"), std::string::npos);
+        EXPECT_GT(meanBrightness(grabWindow(window)), 0.2) << "the cloud is drawn";
+        stopProcess(child);
+    }
+}
+
+TEST_F(AppTest, OneArgumentDrivenInstanceAtATime)
+{
+    ChildProcess& saver = start({"/s"});
+    ASSERT_NE(waitForWindow(kTitle, 15), 0u);
+
+    for (const std::string argument : {"/s", "/c", "/p"}) {
+        SCOPED_TRACE(argument);
+        ChildProcess& second = start({argument});
+        EXPECT_EQ(waitForExit(second, 5), std::optional<int>(0));
+        EXPECT_TRUE(windowsTitled(kCaption).empty());
+        EXPECT_EQ(windowsTitled(kTitle).size(), 1u);
+    }
+
+    // A windowed instance takes no lock and is not blocked by one.
+    start({});
+    pause(3.0);
+    EXPECT_EQ(windowsTitled(kTitle).size(), 2u);
+
+    // The lock goes with the process that held it.
+    stopProcess(saver);
+    ChildProcess& next = start({"/s"});
+    pause(3.0);
+    EXPECT_TRUE(isRunning(next));
+}
+
+TEST_F(AppTest, GlutOptionAsFirstArgumentTakesTheLockButNotTheScreen)
+{
+    // "-sync" passes the decision as a screen-saver switch, then GLUT takes it away.
+    start({"-sync"});
+    const Window window = waitForWindow(kTitle, 15);
+    ASSERT_NE(window, 0u);
+    const Geometry geometry = windowGeometry(window);
+    EXPECT_EQ(geometry.x, 200);
+    EXPECT_EQ(geometry.width, 800);
+    EXPECT_EQ(geometry.height, 600);
+    ChildProcess& second = start({"/s"});
+    EXPECT_EQ(waitForExit(second, 5), std::optional<int>(0));
+}
+
+TEST_F(AppTest, DraggingTurnsTheCloud)
+{
+    start({});
+    const Window window = waitForWindow(kTitle, 15);
+    ASSERT_NE(window, 0u);
+    pointInto(window);
+    typeKey("space");
+    const ScreenImage before = settledPicture(window);
+    EXPECT_LT(differingShare(before, settledPicture(window)), 0.001) << "paused means still";
+
+    const Geometry geometry = windowGeometry(window);
+    const int x = geometry.x + 300, y = geometry.y + 300;
+    movePointer(x, y);
+    pressButton(1, true);
+    for (int step = 1; step <= 10; ++step) {
+        movePointer(x + 6 * step, y + 3 * step);
+        pause(0.05);
+    }
+    pressButton(1, false);
+    const ScreenImage after = settledPicture(window);
+    EXPECT_GT(differingShare(before, after), 0.005);
+
+    // Plain motion without a button turns nothing.
+    movePointer(x - 100, y - 100);
+    pause(0.3);
+    EXPECT_LT(differingShare(after, settledPicture(window)), 0.001);
+}
+
+TEST_F(AppTest, KeysChangeWhatTheyShouldAndNothingElse)
+{
+    ChildProcess& child = start({});
+    const Window window = waitForWindow(kTitle, 15);
+    ASSERT_NE(window, 0u);
+    pointInto(window);
+
+    // Running, the picture keeps changing; Space stills it.
+    const ScreenImage moving = grabWindow(window);
+    pause(0.5);
+    EXPECT_GT(differingShare(moving, grabWindow(window)), 0.0005);
+    typeKey("space");
+    const ScreenImage still = settledPicture(window);
+    EXPECT_LT(differingShare(still, settledPicture(window)), 0.001);
+
+    // Keys that mean nothing leave the picture as it is.
+    typeKey("B", true);
+    typeKey("F", true);
+    typeKey("R", true);
+    typeKey("x");
+    typeKey("b", false, true);
+    typeKey("Left");
+    typeKey("F1");
+    EXPECT_LT(differingShare(still, settledPicture(window)), 0.001);
+    EXPECT_EQ(countGreyPixels(grabWindow(window)), 0);
+
+    typeKey("b");
+    EXPECT_GT(countGreyPixels(settledPicture(window)), 300) << "the cube appears";
+    typeKey("b");
+    EXPECT_EQ(countGreyPixels(settledPicture(window)), 0) << "and goes";
+
+    const ScreenImage clear = settledPicture(window);
+    typeKey("f");
+    const double foggy = meanBrightness(settledPicture(window));
+    EXPECT_LT(foggy, 0.97 * meanBrightness(clear)) << "fog darkens the far half";
+    typeKey("f");
+    EXPECT_LT(differingShare(clear, settledPicture(window)), 0.001) << "fog off again";
+
+    typeKey("r");
+    const ScreenImage reseeded = settledPicture(window);
+    EXPECT_GT(differingShare(still, reseeded), 0.005) << "a new layout";
+    EXPECT_LT(differingShare(reseeded, settledPicture(window)), 0.001) << "still paused";
+
+    typeKey("space");
+    pause(0.5);
+    EXPECT_GT(differingShare(reseeded, grabWindow(window)), 0.0005) << "moving again";
+
+    typeKey("Escape");
+    EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
+}

@@ -1,0 +1,30 @@
+// Starting the real executable as a child process and waiting for it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ChildProcess {
+    pid_t pid = -1;
+    std::string outputPath;  // standard output and error together
+};
+
+// Starts `program` with `arguments` (argv[1] on) in the test's environment, with
+// the variables of `environment` ("NAME=value" sets, "NAME" alone removes) on top.
+ChildProcess startProcess(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment = {});
+// The exit status, or nothing if the process is still running after `seconds`.
+// A process ended by a signal gives 128 + the signal's number.
+std::optional<int> waitForExit(ChildProcess& child, double seconds);
+bool isRunning(ChildProcess& child);
+// Ends the process if it still runs and reaps it.
+void stopProcess(ChildProcess& child);
+std::string processOutput(const ChildProcess& child);
+
+// The output of a shell command (for xwininfo and xprop).
+std::string commandOutput(const std::string& command);
+// A fresh private folder for XDG_RUNTIME_DIR, so each test has its own lock.
+std::string makePrivateFolder();

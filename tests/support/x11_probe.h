@@ -1,0 +1,43 @@
+// Looking at, and typing into, the windows of the test's X server.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;  // rows top first
+};
+
+struct Geometry {
+    int x = -1, y = -1, width = -1, height = -1;
+};
+
+Display* testDisplay();
+
+// Every top-level window titled `title` (searched as deep as a window manager nests them).
+std::vector<Window> windowsTitled(const std::string& title);
+// The first one, waited for up to `seconds`; 0 if none showed up.
+Window waitForWindow(const std::string& title, double seconds);
+
+// Position and size as xwininfo reports them.
+Geometry windowGeometry(Window window);
+// What xprop reports for one property of the window.
+std::string windowProperty(Window window, const std::string& property);
+
+ScreenImage grabWindow(Window window);
+// Share of pixels whose colour differs by more than `tolerance` in any channel.
+double differingShare(const ScreenImage& a, const ScreenImage& b, int tolerance = 8);
+// Mean of all channels of all pixels.
+double meanBrightness(const ScreenImage& image);
+int countGreyPixels(const ScreenImage& image);
+
+// Real input through the XTest extension.
+void movePointer(int x, int y);
+void pressButton(unsigned int button, bool down);
+void typeKey(const std::string& keysymName, bool shift = false, bool control = false);
+
+void pause(double seconds);
