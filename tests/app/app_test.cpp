@@ -104,6 +104,12 @@ TEST_F(AppTest, WindowedModeOpensAFramedWindowAt200By100)
     EXPECT_EQ(geometry.height, 600);
     EXPECT_EQ(windowProperty(window, "_MOTIF_WM_HINTS").find("0x2, 0x0, 0x0"), std::string::npos);
     EXPECT_EQ(windowProperty(window, "_NET_WM_STATE").find("ABOVE"), std::string::npos);
+    movePointer(10, 10);
+    pause(0.2);
+    EXPECT_FALSE(pointerIsHidden()) << "the root window keeps its pointer";
+    pointInto(window);
+    pause(0.2);
+    EXPECT_TRUE(pointerIsHidden()) << "the pointer is hidden over the window";
     pause(1.0);
     EXPECT_GT(meanBrightness(grabWindow(window)), 0.5) << "the cloud is drawn";
 }

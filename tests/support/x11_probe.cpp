@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <cstdio>
@@ -159,6 +160,18 @@ int countGreyPixels(const ScreenImage& image)
         count += (r > 30 && std::abs(r - g) < 8 && std::abs(g - b) < 8) ? 1 : 0;
     }
     return count;
+}
+
+bool pointerIsHidden()
+{
+    XFixesCursorImage* cursor = XFixesGetCursorImage(testDisplay());
+    if (cursor == nullptr)
+        return false;
+    bool hidden = true;
+    for (int i = 0; i < cursor->width * cursor->height; ++i)
+        hidden = hidden && (cursor->pixels[i] >> 24) == 0;
+    XFree(cursor);
+    return hidden;
 }
 
 void movePointer(int x, int y)

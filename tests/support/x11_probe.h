@@ -35,6 +35,9 @@ double differingShare(const ScreenImage& a, const ScreenImage& b, int tolerance 
 double meanBrightness(const ScreenImage& image);
 int countGreyPixels(const ScreenImage& image);
 
+// Whether the pointer, where it is now, shows no visible pixel.
+bool pointerIsHidden();
+
 // Real input through the XTest extension.
 void movePointer(int x, int y);
 void pressButton(unsigned int button, bool down);
