@@ -25,3 +25,7 @@ WindowHandle findTopLevelWindow(const char* title);
 void stripWindowFrame(WindowHandle window);
 // Moves the window to the screen's origin with the given size, above other windows.
 void placeWindowOnTop(WindowHandle window, int width, int height);
+
+// Asks the driver to pace buffer swaps to the display's refresh (interval 1),
+// for the current GL context; where the platform offers no way, nothing changes.
+void requestSwapInterval(int interval);

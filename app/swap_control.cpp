@@ -1,0 +1,28 @@
+#include "app/swap_control.h"
+
+#include <cstring>
+
+bool hasExtension(const char* extensions, const char* name)
+{
+    if (extensions == nullptr || name == nullptr || name[0] == '\0')
+        return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensions, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool startsWord = at == extensions || at[-1] == ' ';
+        const bool endsWord = at[length] == ' ' || at[length] == '\0';
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+SwapControl glxSwapControlFor(const char* extensions)
+{
+    if (hasExtension(extensions, "GLX_EXT_swap_control"))
+        return SwapControl::ext;
+    if (hasExtension(extensions, "GLX_MESA_swap_control"))
+        return SwapControl::mesa;
+    if (hasExtension(extensions, "GLX_SGI_swap_control"))
+        return SwapControl::sgi;
+    return SwapControl::none;
+}
