@@ -1,57 +1,6 @@
 // The real executable, started as a process on the test's X server, driven with
 // XTest and inspected with xwininfo, xprop and the pixels it shows.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "tests/support/process.h"
-#include "tests/support/x11_probe.h"
-
-namespace {
-
-const std::string kProgram = NIMBRAL_EXECUTABLE;
-const std::string kTitle = "Nimbral!";
-const std::string kCaption = "OpenGL Nimbral ScreenSaver";
-
-// Each test gets its own runtime folder, so its lock is its own.
-class AppTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (ChildProcess& child : children_)
-            stopProcess(child);
-    }
-    ChildProcess& start(const std::vector<std::string>& arguments,
-                        std::vector<std::string> environment = {})
-    {
-        environment.push_back("XDG_RUNTIME_DIR=" + runtime_);
-        children_.push_back(startProcess(kProgram, arguments, environment));
-        return children_.back();
-    }
-    int screenWidth() { return DisplayWidth(testDisplay(), DefaultScreen(testDisplay())); }
-    int screenHeight() { return DisplayHeight(testDisplay(), DefaultScreen(testDisplay())); }
-
-    std::string runtime_ = makePrivateFolder();
-    std::vector<ChildProcess> children_;  // std::vector::reserve keeps references valid
-public:
-    AppTest() { children_.reserve(16); }
-};
-
-// Pauses the motion and lets the trails fade, so that the picture stands still.
-ScreenImage settledPicture(Window window)
-{
-    pause(2.0);
-    return grabWindow(window);
-}
-
-void pointInto(Window window)
-{
-    const Geometry geometry = windowGeometry(window);
-    movePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
-}
-
-}  // namespace
+#include "tests/app/app_fixture.h"
 
 TEST_F(AppTest, SwitchesOtherThanScreenSaverAndAboutEndSilently)
 {

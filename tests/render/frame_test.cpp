@@ -227,6 +227,10 @@ TEST_F(FrameTest, WideWindowKeepsTheCloudsProportions)
 
 TEST_F(FrameTest, ZeroHeightWindowKeepsTheLastProportions)
 {
+    for (const auto& size : {std::pair<int, int>{1, 1}, {1, 0}, {0, 1}, {0, 0}}) {
+        onReshape(size.first, size.second);
+        onDisplay();  // nothing to see, and nothing to go wrong
+    }
     onReshape(kWidth, 0);
     onReshape(kWidth, kHeight);  // back to a real size: everything as before
     placeTestParticle(0, 0.0f, 0.0f, 0.0f, 1.0f);

@@ -1,0 +1,182 @@
+// Everything the outside can hand the real program: odd command lines, a lock
+// that cannot be taken, no display or one that goes away, tiny windows.
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+enum class Outcome {
+    endsSilently,  // status 0, nothing printed, no window
+    screenSaver,   // the full-screen window opens and stays
+    glutMessage,   // GLUT refuses with a message of its own, no signal, no hang
+};
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isSymlink(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+const std::string kLockName = "/Nimbral ScreenSaver.lock";
+
+}  // namespace
+
+TEST_F(AppTest, OddCommandLinesEndCleanly)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        Outcome outcome;
+    } cases[] = {
+        {{""}, Outcome::endsSilently},
+        {{"x"}, Outcome::endsSilently},
+        {{std::string(10000, 'x')}, Outcome::endsSilently},
+        {{"/s" + std::string(9998, 'x')}, Outcome::screenSaver},
+        {{"\xff\xfe\xfd"}, Outcome::endsSilently},
+        {{"\xffs\xfe"}, Outcome::screenSaver},
+        {{"/s", "-display"}, Outcome::glutMessage},
+        {{"/s", "-geometry"}, Outcome::glutMessage},
+        {{"-display"}, Outcome::endsSilently},  // 'd' second: decided before GLUT looks
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0].substr(0, 12));
+        ChildProcess& child = start(c.arguments);
+        switch (c.outcome) {
+        case Outcome::endsSilently:
+            EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
+            EXPECT_EQ(processOutput(child), "");
+            break;
+        case Outcome::screenSaver:
+            EXPECT_NE(waitForWindow(kTitle, 15), 0u);
+            EXPECT_TRUE(isRunning(child));
+            stopProcess(child);
+            break;
+        case Outcome::glutMessage: {
+            const std::optional<int> status = waitForExit(child, 10);
+            ASSERT_TRUE(status.has_value());
+            EXPECT_LT(*status, 128) << "ended by a signal";
+            EXPECT_NE(processOutput(child).find("freeglut"), std::string::npos);
+            break;
+        }
+        }
+        EXPECT_TRUE(windowsTitled(kTitle).empty());
+    }
+}
+
+TEST_F(AppTest, ALockThatCannotBeTakenIsNoFailure)
+{
+    // Each case prepares the runtime folder and then checks that nothing was
+    // written where it should not have been.
+    const std::string victim = makePrivateFolder() + "/victim";
+    std::ofstream(victim) << "keep me";
+    const std::string shared = makePrivateFolder();
+    chmod(shared.c_str(), 01777);
+    const std::string readOnly = makePrivateFolder();
+    chmod(readOnly.c_str(), 0500);
+    const std::string withFolder = makePrivateFolder();
+    mkdir((withFolder + kLockName).c_str(), 0700);
+    const std::string withSymlink = makePrivateFolder();
+    symlink(victim.c_str(), (withSymlink + kLockName).c_str());
+
+    const struct {
+        const char* name;
+        std::string environment;  // "XDG_RUNTIME_DIR=..." or "XDG_RUNTIME_DIR" to unset it
+    } cases[] = {
+        {"no runtime folder", "XDG_RUNTIME_DIR"},
+        {"relative path", "XDG_RUNTIME_DIR=relative/folder"},
+        {"folder that does not exist", "XDG_RUNTIME_DIR=/nonexistent/nimbral"},
+        {"folder others can write", "XDG_RUNTIME_DIR=" + shared},
+        {"read-only folder", "XDG_RUNTIME_DIR=" + readOnly},
+        {"a folder where the lock goes", "XDG_RUNTIME_DIR=" + withFolder},
+        {"a symlink where the lock goes", "XDG_RUNTIME_DIR=" + withSymlink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess& saver = start({"/s"}, {c.environment});
+        EXPECT_NE(waitForWindow(kTitle, 15), 0u);
+        EXPECT_TRUE(isRunning(saver)) << processOutput(saver);
+        stopProcess(saver);
+    }
+    EXPECT_EQ(fileText(victim), "keep me");
+    EXPECT_TRUE(isSymlink(withSymlink + kLockName));
+    EXPECT_TRUE(isFolder(withFolder + kLockName));
+    EXPECT_NE(access((shared + kLockName).c_str(), F_OK), 0) << "no lock in a shared folder";
+}
+
+TEST_F(AppTest, AFullRuntimeFolderIsNoFailure)
+{
+    const std::string full = makePrivateFolder();
+    // A file system with no inode to spare: creating the lock fails.
+    if (mount("tmpfs", full.c_str(), "tmpfs", 0, "size=16k,nr_inodes=1,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a file system here";
+    ChildProcess& saver = start({"/s"}, {"XDG_RUNTIME_DIR=" + full});
+    EXPECT_NE(waitForWindow(kTitle, 15), 0u);
+    EXPECT_TRUE(isRunning(saver));
+    stopProcess(saver);
+    umount(full.c_str());
+}
+
+TEST_F(AppTest, WithoutADisplayGlutSaysSo)
+{
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"/s"}}) {
+        ChildProcess& child = start(arguments, {"DISPLAY"});
+        const std::optional<int> status = waitForExit(child, 10);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_LT(*status, 128);
+        EXPECT_NE(processOutput(child).find("failed to open display"), std::string::npos);
+    }
+}
+
+TEST_F(AppTest, EndsWhenItsDisplayGoesAway)
+{
+    // A display of its own, so that the test's own server stays up.
+    const std::string display = ":" + std::to_string(90 + getpid() % 100);
+    children_.push_back(startProcess("/usr/bin/Xvfb", {display, "-screen", "0", "640x480x24", "-nolisten", "tcp"}));
+    ChildProcess& xvfb = children_.back();
+    pause(1.5);
+    ChildProcess& child = start({}, {"DISPLAY=" + display});
+    pause(3.0);
+    ASSERT_TRUE(isRunning(child)) << processOutput(child);
+    stopProcess(xvfb);
+    const std::optional<int> status = waitForExit(child, 15);
+    ASSERT_TRUE(status.has_value()) << "still running without its display";
+    EXPECT_LT(*status, 128) << "ended by a signal";
+    EXPECT_NE(processOutput(child).find("connection"), std::string::npos) << processOutput(child);
+}
+
+TEST_F(AppTest, TinyWindowsKeepDrawing)
+{
+    start({});
+    const Window window = waitForWindow(kTitle, 15);
+    ASSERT_NE(window, 0u);
+    for (int size : {1, 2, 1}) {
+        XResizeWindow(testDisplay(), window, size, size);
+        XSync(testDisplay(), False);
+        pause(0.5);
+    }
+    XResizeWindow(testDisplay(), window, 400, 300);
+    XSync(testDisplay(), False);
+    pause(1.5);
+    EXPECT_EQ(windowGeometry(window).width, 400);
+    EXPECT_GT(meanBrightness(grabWindow(window)), 0.2) << "the cloud is drawn again";
+}
