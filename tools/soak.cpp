@@ -1,0 +1,146 @@
+// Runs the real program for a long time on the current X server and watches it:
+// resident memory, CPU time per frame, and whether the cloud is still drawn.
+// Fails on a crash, on memory that keeps growing, or on a picture that vanished.
+//
+//   soak [MINUTES] [PROGRAM]      (defaults: 10 minutes, the program beside this tool)
+#include <X11/extensions/Xdamage.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "tests/support/process.h"
+#include "tests/support/x11_probe.h"
+
+namespace {
+
+constexpr double kSampleSeconds = 10.0;
+constexpr double kWarmUpSeconds = 30.0;
+constexpr long kRssGrowthLimitKiB = 8 * 1024;
+constexpr double kVanishedBrightness = 0.05;
+
+long residentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t afterName = text.rfind(')');
+    if (afterName == std::string::npos)
+        return -1;
+    // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
+    const char* cursor = text.c_str() + afterName + 2;
+    long values[13] = {};
+    for (int field = 3; field <= 15; ++field) {
+        char* end = nullptr;
+        if (field >= 4)
+            values[field - 3] = std::strtol(cursor, &end, 10);
+        else
+            end = const_cast<char*>(std::strchr(cursor, ' '));
+        cursor = end;
+    }
+    return static_cast<double>(values[11] + values[12]) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Every buffer swap damages the window once: counting damage counts frames.
+long countFrames(Display* display, int damageEventBase, Damage damage)
+{
+    long frames = 0;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == damageEventBase + XDamageNotify) {
+            ++frames;
+            XDamageSubtract(display, damage, None, None);
+        }
+    }
+    return frames;
+}
+
+std::string besideThisTool(const char* self, const std::string& name)
+{
+    const std::string path = self;
+    const size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const std::string program = argc > 2 ? argv[2] : besideThisTool(argv[0], "../nimbral");
+    const std::string runtime = makePrivateFolder();
+
+    ChildProcess child = startProcess(program, {}, {"XDG_RUNTIME_DIR=" + runtime});
+    const Window window = waitForWindow("Nimbral!", 30);
+    if (window == 0) {
+        std::printf("FAIL: no window: %s\n", processOutput(child).c_str());
+        return 1;
+    }
+    Display* display = testDisplay();
+    int damageEventBase = 0, damageErrorBase = 0;
+    if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase)) {
+        std::printf("FAIL: the X server has no DAMAGE extension\n");
+        return 1;
+    }
+    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+
+    std::printf("%8s %10s %10s %12s %10s\n", "seconds", "rss KiB", "frames/s", "CPU ms/frame", "picture");
+    const auto start = std::chrono::steady_clock::now();
+    long baselineRss = -1, peakGrowth = 0;
+    double lastCpu = cpuSeconds(child.pid);
+    int darkSamples = 0;
+    bool failed = false;
+    for (double elapsed = 0; elapsed < minutes * 60.0 && !failed;) {
+        countFrames(display, damageEventBase, damage);
+        long frames = 0;
+        const auto sampleStart = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - sampleStart < std::chrono::duration<double>(kSampleSeconds)) {
+            pause(0.05);
+            frames += countFrames(display, damageEventBase, damage);
+        }
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!isRunning(child)) {
+            std::printf("FAIL: the program ended after %.0f s: %s\n", elapsed, processOutput(child).c_str());
+            return 1;
+        }
+        const long rss = residentKiB(child.pid);
+        const double cpu = cpuSeconds(child.pid);
+        const double brightness = meanBrightness(grabWindow(window));
+        std::printf("%8.0f %10ld %10.1f %12.2f %10.2f\n", elapsed, rss, frames / kSampleSeconds,
+                    frames > 0 ? 1000.0 * (cpu - lastCpu) / frames : 0.0, brightness);
+        std::fflush(stdout);
+        lastCpu = cpu;
+        if (elapsed >= kWarmUpSeconds) {
+            if (baselineRss < 0)
+                baselineRss = rss;
+            peakGrowth = std::max(peakGrowth, rss - baselineRss);
+        }
+        darkSamples = brightness < kVanishedBrightness ? darkSamples + 1 : 0;
+        if (peakGrowth > kRssGrowthLimitKiB) {
+            std::printf("FAIL: resident memory grew by %ld KiB after warming up\n", peakGrowth);
+            failed = true;
+        }
+        if (darkSamples >= 3) {
+            std::printf("FAIL: the picture has vanished\n");
+            failed = true;
+        }
+    }
+    stopProcess(child);
+    if (!failed)
+        std::printf("PASS: %.1f minutes, memory growth after warm-up %ld KiB\n", minutes, peakGrowth);
+    return failed ? 1 : 0;
+}
