@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Nimbral and runs every test: the unit and
-# end-to-end tests under Xvfb, then the unit tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# end-to-end tests under Xvfb, the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the run-mode decision.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +18,8 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DNIMBRAL_SANITIZE=ON -DNI
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "${xvfb[@]}" ctest --test-dir build-sanitize -L unit --output-on-failure
+
+echo "== Fuzzing the run-mode decision for 60 s"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNIMBRAL_FUZZ=ON -DNIMBRAL_BUILD_BENCHMARKS=OFF
+cmake --build build-fuzz -j"$jobs" --target run_mode_fuzz
+build-fuzz/tests/run_mode_fuzz -max_total_time="60" -print_final_stats=1 2>&1 | tail -n 3
