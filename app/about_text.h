@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/version.h"
+
 constexpr char kInstanceMutexName[] = "Nimbral ScreenSaver";
 
 constexpr char kAboutText[] =
-    "Nimbral (c) 2026 the Nimbral developers\n"
+    "Nimbral " NIMBRAL_VERSION " (c) 2026 the Nimbral developers\n"
     "\n"
     "Please send reports of problems, and suggestions, to bugs@nimbral.org";
