@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Nimbral and runs every test: the unit and
 # end-to-end tests under Xvfb, then the unit tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# and UndefinedBehaviorSanitizer; then the Windows folder, cross-built here,
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +20,10 @@ cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "${xvfb[@]}" ctest --test-dir build-sanitize -L unit --output-on-failure
+
+# Windows, 64-bit only: wine32 must stay away, since with it installed the wine
+# wrapper always picks the 32-bit loader.
+scripts/install-deps.sh g++-mingw-w64-x86-64 dpkg-dev
+scripts/install-deps.sh --with-recommends wine wine64
+scripts/build-windows.sh
+"${xvfb[@]}" tests/windows/wine_e2e.sh out/windows/dist
