@@ -48,6 +48,9 @@ fetchFreeglut() {
     [ "$(stat -c %s "$work/download/$name")" = "$size" ] || { echo "size of $name differs" >&2; return 1; }
     echo "${hash#SHA256:}  $work/download/$name" | sha256sum -c --quiet - || return 1
   done <"$work/download/published"
+  # dpkg-source checks the tarballs against the .dsc. It cannot check the
+  # .dsc's own signature without debian-keyring and says so; the checksums
+  # above, from the signed index, vouch for the .dsc instead.
   dpkg-source -x "$work/download/freeglut_$freeglutVersion.dsc" "$source"
   touch "$source/.verified"
 }
