@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Nimbral need,
 # when any of them is missing. Runs as root, or through sudo when there is one.
+# Extra package names may follow; --with-recommends first installs them with
+# their Recommends too (Wine draws with OpenGL only through those).
 set -euo pipefail
+
+recommends=--no-install-recommends
+if [ "${1:-}" = --with-recommends ]; then
+  recommends=--install-recommends
+  shift
+fi
 
 packages=(
   cmake g++ make pkg-config
@@ -28,4 +36,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get install -y -qq "$recommends" "${missing[@]}"

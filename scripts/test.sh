@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Nimbral and runs every test: the unit and
 # end-to-end tests under Xvfb, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the run-mode decision.
+# UndefinedBehaviorSanitizer, a bounded fuzzing run of the run-mode decision,
+# and the Windows folder, cross-built here, under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +24,10 @@ echo "== Fuzzing the run-mode decision for 60 s"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNIMBRAL_FUZZ=ON -DNIMBRAL_BUILD_BENCHMARKS=OFF
 cmake --build build-fuzz -j"$jobs" --target run_mode_fuzz
 build-fuzz/tests/run_mode_fuzz -max_total_time="60" -print_final_stats=1 2>&1 | tail -n 3
+
+# Windows, 64-bit only: wine32 must stay away, since with it installed the wine
+# wrapper always picks the 32-bit loader.
+scripts/install-deps.sh g++-mingw-w64-x86-64 dpkg-dev
+scripts/install-deps.sh --with-recommends wine wine64
+scripts/build-windows.sh
+"${xvfb[@]}" tests/windows/wine_e2e.sh out/windows/dist

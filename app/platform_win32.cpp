@@ -1,0 +1,60 @@
+// The operating-system calls of start-up on Windows.
+#include <windows.h>
+
+#include "app/platform.h"
+#include "app/swap_control.h"
+
+namespace {
+
+HWND toWindow(WindowHandle window)
+{
+    return reinterpret_cast<HWND>(window);
+}
+
+}  // namespace
+
+InstanceLock acquireInstanceLock(const char* name)
+{
+    // The handle is kept nowhere: the lock is owned until the process ends.
+    const HANDLE lock = CreateMutexA(nullptr, TRUE, name);
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+        return InstanceLock::alreadyHeld;
+    return lock != nullptr ? InstanceLock::acquired : InstanceLock::unavailable;
+}
+
+void showInformationBox(const char* caption, const char* text)
+{
+    MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
+}
+
+WindowHandle findTopLevelWindow(const char* title)
+{
+    return reinterpret_cast<WindowHandle>(FindWindowA(nullptr, title));
+}
+
+void stripWindowFrame(WindowHandle window)
+{
+    // The bare pop-up style alone: no caption, border or system menu remains.
+    SetWindowLongA(toWindow(window), GWL_STYLE, static_cast<LONG>(WS_POPUP));
+}
+
+void placeWindowOnTop(WindowHandle window, int width, int height)
+{
+    SetWindowPos(toWindow(window), HWND_TOPMOST, 0, 0, width, height, 0);
+}
+
+void requestSwapInterval(int interval)
+{
+    // Both functions come from the driver; void (*)() is the neutral type that
+    // lets a PROC become the real signature without a cast warning.
+    using ExtensionsString = const char*(WINAPI*)();
+    using SwapInterval = BOOL(WINAPI*)(int);
+    const auto extensions = reinterpret_cast<ExtensionsString>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglGetExtensionsStringEXT")));
+    if (extensions == nullptr || !hasExtension(extensions(), "WGL_EXT_swap_control"))
+        return;
+    const auto setInterval = reinterpret_cast<SwapInterval>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglSwapIntervalEXT")));
+    if (setInterval != nullptr)
+        setInterval(interval);
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows distribution folder on Debian with MinGW-w64:
+#   out/windows/dist/Install.exe  the program, which installs itself as the screen saver
+#   out/windows/dist/glut32.dll   freeglut, built from Debian's source package
+# The source package is fetched with a private apt source list and state folder
+# under out/windows/, so the machine's own apt configuration stays untouched.
+# Needs the packages g++-mingw-w64-x86-64, cmake and dpkg-dev.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+readonly freeglutVersion=3.4.0-1
+readonly work=$PWD/out/windows
+readonly toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
+jobs=$(nproc)
+
+# The Debian mirror this machine already uses, for its source packages.
+debianMirror() {
+  local uri
+  uri=$( { cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null || true; } |
+        sed -nE -e 's/^URIs:[[:space:]]*//p' -e 's/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?//p' |
+        tr ' ' '\n' | grep -E '^https?://.*/debian/?$' | head -n 1 || true)
+  echo "${uri:-http://deb.debian.org/debian}"
+}
+
+privateApt() {
+  apt-get -q -o APT::Sandbox::User=root -o Dir::Etc::sourcelist="$work/apt/sources.list" -o Dir::Etc::sourceparts=- \
+    -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= "$@"
+}
+
+# Downloads freeglut's source package, checks every file against the checksums
+# published in the archive's signed Sources index, and unpacks it.
+fetchFreeglut() {
+  local source=$work/freeglut-$freeglutVersion
+  [ -f "$source/.verified" ] && return 0
+  rm -rf "$work/apt" "$work/download" "$source"
+  mkdir -p "$work/apt/lists/partial" "$work/download"
+  local suite
+  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(debianMirror) $suite main" \
+    >"$work/apt/sources.list"
+  privateApt update
+  # Each line: 'URI' name size SHA256:hash, as the Sources index publishes them.
+  privateApt --print-uris source "freeglut=$freeglutVersion" | grep "^'" >"$work/download/published"
+  (cd "$work/download" && privateApt source --download-only "freeglut=$freeglutVersion")
+  local name size hash
+  while read -r _ name size hash; do
+    [ "${hash%%:*}" = SHA256 ] || { echo "no SHA256 published for $name" >&2; return 1; }
+    [ "$(stat -c %s "$work/download/$name")" = "$size" ] || { echo "size of $name differs" >&2; return 1; }
+    echo "${hash#SHA256:}  $work/download/$name" | sha256sum -c --quiet - || return 1
+  done <"$work/download/published"
+  # dpkg-source checks the tarballs against the .dsc. It cannot check the
+  # .dsc's own signature without debian-keyring and says so; the checksums
+  # above, from the signed index, vouch for the .dsc instead.
+  dpkg-source -x "$work/download/freeglut_$freeglutVersion.dsc" "$source"
+  touch "$source/.verified"
+}
+
+buildGlut32() {
+  cmake -S cmake/glut32 -B "$work/build-glut32" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DFREEGLUT_SOURCE_DIR="$work/freeglut-$freeglutVersion" \
+    -DCMAKE_INSTALL_PREFIX="$work/glut32"
+  cmake --build "$work/build-glut32" -j"$jobs"
+  cmake --install "$work/build-glut32"
+}
+
+buildNimbral() {
+  cmake -S . -B "$work/build-nimbral" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DNIMBRAL_BUILD_TESTS=OFF -DNIMBRAL_BUILD_BENCHMARKS=OFF \
+    -DGLUT_INCLUDE_DIR="$work/glut32/include" \
+    -DGLUT_glut_LIBRARY_RELEASE="$work/glut32/lib/libglut32.dll.a"
+  cmake --build "$work/build-nimbral" -j"$jobs"
+}
+
+assemble() {
+  rm -rf "$work/dist"
+  mkdir -p "$work/dist"
+  cp "$work/build-nimbral/Install.exe" "$work/glut32/bin/glut32.dll" "$work/dist/"
+  echo "Windows folder: $work/dist"
+  ls -l "$work/dist"
+}
+
+fetchFreeglut
+buildGlut32
+buildNimbral
+assemble
