@@ -67,16 +67,19 @@ buildNimbral() {
   cmake -S . -B "$work/build-nimbral" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DNIMBRAL_BUILD_TESTS=OFF -DNIMBRAL_BUILD_BENCHMARKS=OFF \
     -DGLUT_INCLUDE_DIR="$work/glut32/include" \
-    -DGLUT_glut_LIBRARY_RELEASE="$work/glut32/lib/libglut32.dll.a"
+    -DGLUT_glut_LIBRARY_RELEASE="$work/glut32/lib/libglut32.dll.a" \
+    -DNIMBRAL_GLUT32_DLL="$work/glut32/bin/glut32.dll"
   cmake --build "$work/build-nimbral" -j"$jobs"
 }
 
+# The folder is the install tree; the zip of the same files is the release.
 assemble() {
   rm -rf "$work/dist"
-  mkdir -p "$work/dist"
-  cp "$work/build-nimbral/Install.exe" "$work/glut32/bin/glut32.dll" "$work/dist/"
+  cmake --install "$work/build-nimbral" --prefix "$work/dist"
+  (cd "$work/build-nimbral" && cpack -B "$work" >/dev/null)
   echo "Windows folder: $work/dist"
   ls -l "$work/dist"
+  echo "Release: $(ls "$work"/Nimbral-*-windows-x64.zip)"
 }
 
 fetchFreeglut

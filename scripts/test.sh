@@ -30,4 +30,5 @@ build-fuzz/tests/run_mode_fuzz -max_total_time="60" -print_final_stats=1 2>&1 | 
 scripts/install-deps.sh g++-mingw-w64-x86-64 dpkg-dev
 scripts/install-deps.sh --with-recommends wine wine64
 scripts/build-windows.sh
+tests/windows/package_check.sh out/windows/Nimbral-*-windows-x64.zip build/nimbral
 "${xvfb[@]}" tests/windows/wine_e2e.sh out/windows/dist
