@@ -50,15 +50,21 @@ bool joinTexts(char (&text)[kTextCapacity], const char* first, const char* secon
     return true;
 }
 
-// All texts are built before anything is touched: a folder whose paths do not
-// all fit could be half installed into, so it counts as not found.
-bool buildTexts(InstallTexts& texts)
+// The folder, and the path of the installed copy in it; false when either is
+// missing or too long to be used whole.
+bool lookUpInstalledSaver(InstallTexts& texts)
 {
     const std::size_t length = lookUpSystemFolder(texts.systemFolder, kSystemFolderCapacity);
     if (length == 0 || length >= kSystemFolderCapacity)
         return false;
-    return joinTexts(texts.installedSaverPath, texts.systemFolder, kInstalledSaverSuffix) &&
-           joinTexts(texts.installedLibraryPath, texts.systemFolder, kInstalledLibrarySuffix) &&
+    return joinTexts(texts.installedSaverPath, texts.systemFolder, kInstalledSaverSuffix);
+}
+
+// The texts of the installation itself, built before the question: an
+// installation that could not be finished is not offered.
+bool buildInstallTexts(InstallTexts& texts)
+{
+    return joinTexts(texts.installedLibraryPath, texts.systemFolder, kInstalledLibrarySuffix) &&
            joinTexts(texts.controlPanelParameters, kControlPanelPrefix, texts.installedSaverPath);
 }
 
@@ -79,14 +85,20 @@ void installFiles(const InstallTexts& texts)
 
 void runInstaller()
 {
+    // A folder path too long for the texts is treated as no folder at all:
+    // never cut short, never written past the end.
     InstallTexts texts{};
-    if (!buildTexts(texts)) {
+    if (!lookUpInstalledSaver(texts)) {
         showErrorBox(kMessageCaption, kNoSystemFolderError);
         return;
     }
     // A folder of that name counts as installed, too.
     if (entryExists(texts.installedSaverPath))
         return;
+    if (!buildInstallTexts(texts)) {
+        showErrorBox(kMessageCaption, kNoSystemFolderError);
+        return;
+    }
     // Nothing remembers a No: the next start asks again.
     if (!askYesNo(kMessageCaption, kInstallPrompt))
         return;

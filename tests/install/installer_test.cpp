@@ -141,8 +141,12 @@ const InstallCase kCases[] = {
     {"FolderNotFound", "", kBothSources, true, folderNotFound},
     // 206 characters is the longest folder for which every text fits.
     {"Folder206", folderOfLength(206), kBothSources, true, installsBoth},
-    {"Folder207TooLongForParameters", folderOfLength(207), kBothSources, true, folderNotFound},
-    {"Folder207EvenWhenInstalled", folderOfLength(207), kSaverInstalled, true, folderNotFound},
+    {"Folder207TooLongForParameters", folderOfLength(207), kBothSources, true,
+     [](const std::string& f) {
+         return Operations{lookUp(), exists(saverPath(f)), errorBox(kNoFolderError)};
+     }},
+    {"Folder234InstalledCopyStillFound", folderOfLength(234), kSaverInstalled, true,
+     [](const std::string& f) { return Operations{lookUp(), exists(saverPath(f))}; }},
     {"Folder235TooLongForSaverPath", folderOfLength(235), kBothSources, true, folderNotFound},
     {"Folder245TooLongForLibraryPath", folderOfLength(245), kBothSources, true, folderNotFound},
     {"Folder254", folderOfLength(254), kBothSources, true, folderNotFound},
