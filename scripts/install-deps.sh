@@ -8,6 +8,7 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
+  dpkg-dev desktop-file-utils man-db
 )
 if [ "$#" -gt 0 ]; then
   packages+=("$@")
