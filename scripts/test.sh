@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Nimbral and runs every test: the unit and
 # end-to-end tests under Xvfb, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a bounded fuzzing run of the run-mode decision,
-# and the Windows folder, cross-built here, under Wine.
+# UndefinedBehaviorSanitizer, the Debian package installed, run and removed, a
+# bounded fuzzing run of the run-mode decision, and the Windows folder,
+# cross-built here, under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,11 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DNIMBRAL_SANITIZE=ON -DNI
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "${xvfb[@]}" ctest --test-dir build-sanitize -L unit --output-on-failure
+
+# The package test installs with dpkg and removes again, so it needs root.
+rm -rf build/package
+cpack --config build/CPackConfig.cmake -B build/package
+tests/package/deb_test.sh build/package/nimbral_*.deb
 
 echo "== Fuzzing the run-mode decision for 60 s"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNIMBRAL_FUZZ=ON -DNIMBRAL_BUILD_BENCHMARKS=OFF

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Installs the Debian package the way a user would, starts the installed program
+# on a virtual X server, looks for its manual page, menu entry and icons, then
+# removes and purges the package and checks that it left nothing behind.
+#   deb_test.sh PACKAGE.deb
+# Needs root (dpkg). Prints one PASS or FAIL line per check and exits non-zero
+# when any check fails. The package is purged again however the test ends.
+set -uo pipefail
+
+package_file=$(realpath "${1:?usage: deb_test.sh PACKAGE.deb}")
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+readonly package=nimbral title='Nimbral!'
+
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    exec sudo -n "$0" "$@"
+  fi
+  echo "SKIP package: installing a package needs root"
+  exit 0
+fi
+
+failures=0
+pass() { echo "PASS package: $*"; }
+fail() { echo "FAIL package: $*"; failures=$((failures + 1)); }
+check() {  # check DESCRIPTION COMMAND...: what the command prints shows only on failure
+  local what=$1
+  shift
+  if "$@" >"$work/check.log" 2>&1; then
+    pass "$what"
+  else
+    sed 's/^/  /' "$work/check.log"
+    fail "$what"
+  fi
+}
+installed() {
+  dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed
+}
+known_to_dpkg() {
+  dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qvx not-installed
+}
+
+work=$(mktemp -d)
+cleanup() {
+  # Never leave the package on the machine, whatever failed above.
+  if known_to_dpkg; then
+    timeout 120 dpkg -P "$package" >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+if known_to_dpkg; then
+  echo "FAIL package: $package is already known to dpkg here; not touching that installation"
+  trap - EXIT
+  rm -rf "$work"
+  exit 1
+fi
+
+# The version lives in one place, the project() line of CMakeLists.txt.
+project_version=$(sed -n 's/^project(Nimbral VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+check "control fields: Package $package, Version $project_version" \
+  test "$(dpkg-deb -f "$package_file" Package Version | tr '\n' ' ')" = "Package: $package Version: $project_version "
+
+if ! timeout 300 dpkg -i "$package_file" >"$work/install.log" 2>&1; then
+  cat "$work/install.log"
+  fail "dpkg -i $(basename "$package_file")"
+  exit 1
+fi
+pass "dpkg -i $(basename "$package_file")"
+dpkg -L "$package" >"$work/files"
+
+check "/usr/bin/nimbral is installed and executable" test -x /usr/bin/nimbral
+check "the manual page in section 6 is found by man" \
+  test "$(man -w 6 nimbral 2>/dev/null)" = /usr/share/man/man6/nimbral.6
+man --warnings -l /usr/share/man/man6/nimbral.6 >"$work/man.txt" 2>"$work/man.err" </dev/null
+check "the manual page renders without warnings, with its version" \
+  bash -c '[ ! -s "$1" ] && grep -q "^NAME" "$2" && grep -q "CONTROLS" "$2" && grep -q "Nimbral $3" "$2"' \
+  _ "$work/man.err" "$work/man.txt" "$project_version"
+check "the desktop entry is valid" desktop-file-validate /usr/share/applications/nimbral.desktop
+check "the desktop entry runs nimbral in a window, with the nimbral icon" \
+  bash -c 'grep -qx "Exec=nimbral" "$1" && grep -qx "Icon=nimbral" "$1" && grep -qx "Name=Nimbral" "$1"' \
+  _ /usr/share/applications/nimbral.desktop
+icons_ok=true
+for size in 16 32 48 64 128 256; do
+  icon=/usr/share/icons/hicolor/${size}x${size}/apps/nimbral.png
+  found=$(identify -format '%m %wx%h opaque=%[opaque]' "$icon" 2>/dev/null)
+  [ "${found,,}" = "png ${size}x${size} opaque=false" ] \
+    || { echo "  not a ${size}x${size} PNG with transparency: $icon ($found)"; icons_ok=false; }
+done
+grep -q '<svg' /usr/share/icons/hicolor/scalable/apps/nimbral.svg 2>/dev/null \
+  || { echo "  no scalable icon"; icons_ok=false; }
+check "icons: SVG and PNG at 16 to 256 pixels, with transparency" $icons_ok
+
+# The installed program, started as the menu entry starts it: with no argument,
+# a framed window titled "Nimbral!" that stays open until Escape, which ends it
+# with status 0.
+export XDG_RUNTIME_DIR=$work
+timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+  title=$1
+  cd /
+  /usr/bin/nimbral &
+  pid=$!
+  for _ in $(seq 150); do
+    xwininfo -name "$title" >/dev/null 2>&1 && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! xwininfo -name "$title" >"$2/window" 2>&1; then
+    echo "  no window titled $title appeared"
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    exit 1
+  fi
+  grep -E "Width|Height|Map State" "$2/window" | sed "s/^ */  /"
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || { echo "  the program ended on its own"; exit 1; }
+  window=$(xdotool search --name "^$title\$" | head -n 1)
+  xdotool windowfocus --sync "$window" key Escape
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "  still running after Escape"
+    kill "$pid"; wait "$pid" 2>/dev/null
+    exit 1
+  fi
+  wait "$pid"
+  status=$?
+  echo "  exit status after Escape: $status"
+  [ "$status" -eq 0 ]
+' _ "$title" "$work"
+check "installed program opens its window \"$title\" and ends on Escape" test $? -eq 0
+unset XDG_RUNTIME_DIR
+
+check "dpkg -r $package" timeout 120 dpkg -r "$package"
+check "dpkg -r leaves the program gone" test ! -e /usr/bin/nimbral
+check "dpkg -P $package" timeout 120 dpkg -P "$package"
+check "dpkg no longer knows $package" bash -c '! dpkg-query -W nimbral >/dev/null 2>&1'
+
+# Every path the package listed is gone, except folders that stay because
+# something else lives in them or another package owns them.
+left=()
+while IFS= read -r path; do
+  [ "$path" = /. ] && continue
+  if [ -d "$path" ] && [ ! -L "$path" ]; then
+    if [ -z "$(ls -A "$path")" ] && ! dpkg-query -S "$path" >/dev/null 2>&1; then
+      left+=("$path (empty folder)")
+    fi
+  elif [ -e "$path" ] || [ -L "$path" ]; then
+    left+=("$path")
+  fi
+done <"$work/files"
+check "nothing of the $(grep -c . "$work/files") listed paths is left behind" test "${#left[@]}" -eq 0
+for path in "${left[@]}"; do echo "  left behind: $path"; done
+
+if [ "$failures" -ne 0 ]; then
+  echo "FAIL package: $failures check(s) failed"
+  exit 1
+fi
+echo "PASS package: all checks"
