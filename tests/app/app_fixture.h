@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/process.h"
@@ -38,11 +39,21 @@ protected:
     std::vector<ChildProcess> children_;
 };
 
-// Lets the trails fade, so that a paused picture stands still, and grabs it.
+// Lets the trails fade until the picture stands still, and grabs it. How long
+// that takes depends on the frame rate, so it waits for the picture rather than
+// for a fixed time: up to 30 s on a busy machine.
 inline ScreenImage settledPicture(Window window)
 {
-    pause(2.0);
-    return grabWindow(window);
+    pause(1.0);
+    ScreenImage last = grabWindow(window);
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        pause(0.5);
+        ScreenImage next = grabWindow(window);
+        if (differingShare(last, next, 2) < 0.0002)
+            return next;
+        last = std::move(next);
+    }
+    return last;
 }
 
 inline void pointInto(Window window)
