@@ -1,0 +1,110 @@
+// The tick kernel for AVX2: 8 particles a vector, each lane summing its own
+// partners in plain order (see tick_fast.cpp).
+#include "sim/tick_columns.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+
+#include <immintrin.h>
+
+#include "sim/step.h"
+#include "sim/tick_partner.h"
+
+#define NIMBRAL_AVX2 __attribute__((target("avx2")))
+
+namespace {
+
+constexpr int kWidth = 8;
+
+struct Lanes {
+    __m256 x, y, z, mass, invMass;
+    __m256 vx, vy, vz;
+};
+
+// static_cast<float>(product * kAttractionStrength) with the multiply in double.
+NIMBRAL_AVX2 inline __m256 pullOf(__m256 product)
+{
+    const __m256d strength = _mm256_set1_pd(kAttractionStrength);
+    const __m128 pullLow =
+        _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(product)), strength));
+    const __m128 pullHigh =
+        _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(product, 1)), strength));
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(pullLow), pullHigh, 1);
+}
+
+// later - earlier per lane, as the plain step takes the difference.
+template <Partner side>
+NIMBRAL_AVX2 inline __m256 difference(__m256 own, float partner, __m256 laterLanes)
+{
+    const __m256 other = _mm256_set1_ps(partner);
+    if (side == Partner::kEarlier)
+        return _mm256_sub_ps(own, other);
+    if (side == Partner::kLater)
+        return _mm256_sub_ps(other, own);
+    return _mm256_blendv_ps(_mm256_sub_ps(other, own), _mm256_sub_ps(own, other), laterLanes);
+}
+
+// v + t where this lane is the earlier of the pair, v - t where it is the later
+// one; at distance 0 it adds -0 or subtracts +0, which leave every value as it is.
+template <Partner side>
+NIMBRAL_AVX2 inline __m256 applied(__m256 v, __m256 term, __m256 apart, __m256 laterLanes)
+{
+    if (side == Partner::kEarlier)
+        return _mm256_sub_ps(v, _mm256_and_ps(apart, term));
+    if (side == Partner::kLater)
+        return _mm256_add_ps(v, _mm256_blendv_ps(_mm256_set1_ps(-0.0f), term, apart));
+    // v - t is v + (-t) exactly, so one addition serves both sides.
+    const __m256 signedTerm = _mm256_xor_ps(term, _mm256_and_ps(laterLanes, _mm256_set1_ps(-0.0f)));
+    return _mm256_add_ps(v, _mm256_blendv_ps(_mm256_set1_ps(-0.0f), signedTerm, apart));
+}
+
+template <Partner side>
+NIMBRAL_AVX2 inline void addPartner(Lanes& l, const TickColumns& c, int k, __m256 laterLanes)
+{
+    const __m256 dx = difference<side>(l.x, c.x[k], laterLanes);
+    const __m256 dy = difference<side>(l.y, c.y[k], laterLanes);
+    const __m256 dz = difference<side>(l.z, c.z[k], laterLanes);
+    const __m256 distance = _mm256_sqrt_ps(_mm256_add_ps(
+        _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz)));
+    // Not "!= 0" as ordered: a NaN distance is summed, as in the plain step.
+    const __m256 apart = _mm256_cmp_ps(distance, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+    const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), distance);
+    const __m256 product = _mm256_mul_ps(inverse, _mm256_mul_ps(_mm256_set1_ps(c.mass[k]), l.mass));
+    const __m256 scale = _mm256_mul_ps(pullOf(product), l.invMass);
+    l.vx = applied<side>(l.vx, _mm256_mul_ps(_mm256_mul_ps(dx, inverse), scale), apart, laterLanes);
+    l.vy = applied<side>(l.vy, _mm256_mul_ps(_mm256_mul_ps(dy, inverse), scale), apart, laterLanes);
+    l.vz = applied<side>(l.vz, _mm256_mul_ps(_mm256_mul_ps(dz, inverse), scale), apart, laterLanes);
+}
+
+}  // namespace
+
+NIMBRAL_AVX2 void accumulateVelocitiesAvx2(const TickColumns& c)
+{
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 none = _mm256_setzero_ps();
+    for (int first = 0; first < c.count; first += kWidth) {
+        Lanes l{_mm256_loadu_ps(c.x + first),    _mm256_loadu_ps(c.y + first),
+                _mm256_loadu_ps(c.z + first),    _mm256_loadu_ps(c.mass + first),
+                _mm256_loadu_ps(c.invMass + first), _mm256_loadu_ps(c.vx + first),
+                _mm256_loadu_ps(c.vy + first),   _mm256_loadu_ps(c.vz + first)};
+        const int blockEnd = first + kWidth < c.count ? first + kWidth : c.count;
+        for (int k = 0; k < first; ++k)
+            addPartner<Partner::kEarlier>(l, c, k, none);
+        for (int k = first; k < blockEnd; ++k) {
+            const __m256 laterLanes =
+                _mm256_castsi256_ps(_mm256_cmpgt_epi32(laneIndex, _mm256_set1_epi32(k - first)));
+            addPartner<Partner::kSameBlock>(l, c, k, laterLanes);
+        }
+        for (int k = blockEnd; k < c.count; ++k)
+            addPartner<Partner::kLater>(l, c, k, none);
+        _mm256_storeu_ps(c.vx + first, l.vx);
+        _mm256_storeu_ps(c.vy + first, l.vy);
+        _mm256_storeu_ps(c.vz + first, l.vz);
+    }
+    _mm256_zeroupper();
+}
+
+#else
+
+void accumulateVelocitiesAvx2(const TickColumns&) {}
+
+#endif
