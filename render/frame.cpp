@@ -5,6 +5,8 @@
 
 #include "app/view_state.h"
 #include "render/render_state.h"
+#include "render/sprite_batch.h"
+#include "render/trail_store.h"
 #include "sim/particles.h"
 
 namespace {
@@ -36,11 +38,13 @@ void onReshape(int width, int height)
     updateProjectionAspect();
     loadPerspective();
     glViewport(0, 0, width, height);
+    detectTrailKeepingOnce(width, height);
     // Both buffers start black, so the trails start afresh after every resize.
     glClear(GL_COLOR_BUFFER_BIT);
     glutSwapBuffers();
     glClear(GL_COLOR_BUFFER_BIT);
     glutSwapBuffers();
+    startTrailStore(width, height);
 }
 
 void drawTrailFade()
@@ -111,13 +115,23 @@ void drawSpritesOneByOne()
     }
 }
 
-void onDisplay()
+void drawFrame(SpriteDrawing sprites)
 {
     glClear(GL_DEPTH_BUFFER_BIT);
+    restoreTrailImage();
     drawTrailFade();
     setCamera();
     if (showBox)
         drawReferenceCube();
-    drawSpritesOneByOne();
+    if (sprites == SpriteDrawing::kBatched)
+        drawSpritesBatched();
+    else
+        drawSpritesOneByOne();
+    saveTrailImage();
     glutSwapBuffers();
+}
+
+void onDisplay()
+{
+    drawFrame(SpriteDrawing::kBatched);
 }
