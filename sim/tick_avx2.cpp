@@ -57,22 +57,58 @@ NIMBRAL_AVX2 inline __m256 applied(__m256 v, __m256 term, __m256 apart, __m256 l
     return _mm256_add_ps(v, _mm256_blendv_ps(_mm256_set1_ps(-0.0f), signedTerm, apart));
 }
 
+// The pair terms in two halves, so that the square root and division of the
+// next partners are under way while the terms of this one are summed.
+struct Pair {
+    __m256 dx, dy, dz, inverse, partnerMass;
+    __m256 apart;
+};
+
 template <Partner side>
-NIMBRAL_AVX2 inline void addPartner(Lanes& l, const TickColumns& c, int k, __m256 laterLanes)
+NIMBRAL_AVX2 inline Pair preparePair(const Lanes& l, const TickColumns& c, int k, __m256 laterLanes)
 {
-    const __m256 dx = difference<side>(l.x, c.x[k], laterLanes);
-    const __m256 dy = difference<side>(l.y, c.y[k], laterLanes);
-    const __m256 dz = difference<side>(l.z, c.z[k], laterLanes);
-    const __m256 distance = _mm256_sqrt_ps(_mm256_add_ps(
-        _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz)));
+    Pair p;
+    p.dx = difference<side>(l.x, c.x[k], laterLanes);
+    p.dy = difference<side>(l.y, c.y[k], laterLanes);
+    p.dz = difference<side>(l.z, c.z[k], laterLanes);
+    const __m256 distance =
+        _mm256_sqrt_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(p.dx, p.dx), _mm256_mul_ps(p.dy, p.dy)), _mm256_mul_ps(p.dz, p.dz)));
     // Not "!= 0" as ordered: a NaN distance is summed, as in the plain step.
-    const __m256 apart = _mm256_cmp_ps(distance, _mm256_setzero_ps(), _CMP_NEQ_UQ);
-    const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), distance);
-    const __m256 product = _mm256_mul_ps(inverse, _mm256_mul_ps(_mm256_set1_ps(c.mass[k]), l.mass));
+    p.apart = _mm256_cmp_ps(distance, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+    p.inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), distance);
+    p.partnerMass = _mm256_set1_ps(c.mass[k]);
+    return p;
+}
+
+template <Partner side>
+NIMBRAL_AVX2 inline void finishPair(Lanes& l, const Pair& p, __m256 laterLanes)
+{
+    const __m256 product = _mm256_mul_ps(p.inverse, _mm256_mul_ps(p.partnerMass, l.mass));
     const __m256 scale = _mm256_mul_ps(pullOf(product), l.invMass);
-    l.vx = applied<side>(l.vx, _mm256_mul_ps(_mm256_mul_ps(dx, inverse), scale), apart, laterLanes);
-    l.vy = applied<side>(l.vy, _mm256_mul_ps(_mm256_mul_ps(dy, inverse), scale), apart, laterLanes);
-    l.vz = applied<side>(l.vz, _mm256_mul_ps(_mm256_mul_ps(dz, inverse), scale), apart, laterLanes);
+    l.vx = applied<side>(l.vx, _mm256_mul_ps(_mm256_mul_ps(p.dx, p.inverse), scale), p.apart, laterLanes);
+    l.vy = applied<side>(l.vy, _mm256_mul_ps(_mm256_mul_ps(p.dy, p.inverse), scale), p.apart, laterLanes);
+    l.vz = applied<side>(l.vz, _mm256_mul_ps(_mm256_mul_ps(p.dz, p.inverse), scale), p.apart, laterLanes);
+}
+
+// Partners begin .. end - 1, all on one side of every lane, in increasing order.
+template <Partner side>
+NIMBRAL_AVX2 inline void addPartners(Lanes& l, const TickColumns& c, int begin, int end, __m256 none)
+{
+    if (end - begin < 2) {
+        if (begin < end)
+            finishPair<side>(l, preparePair<side>(l, c, begin, none), none);
+        return;
+    }
+    Pair current = preparePair<side>(l, c, begin, none);
+    Pair next = preparePair<side>(l, c, begin + 1, none);
+    for (int k = begin + 2; k < end; ++k) {
+        const Pair after = preparePair<side>(l, c, k, none);
+        finishPair<side>(l, current, none);
+        current = next;
+        next = after;
+    }
+    finishPair<side>(l, current, none);
+    finishPair<side>(l, next, none);
 }
 
 }  // namespace
@@ -87,15 +123,14 @@ NIMBRAL_AVX2 void accumulateVelocitiesAvx2(const TickColumns& c)
                 _mm256_loadu_ps(c.invMass + first), _mm256_loadu_ps(c.vx + first),
                 _mm256_loadu_ps(c.vy + first),   _mm256_loadu_ps(c.vz + first)};
         const int blockEnd = first + kWidth < c.count ? first + kWidth : c.count;
-        for (int k = 0; k < first; ++k)
-            addPartner<Partner::kEarlier>(l, c, k, none);
+        addPartners<Partner::kEarlier>(l, c, 0, first, none);
         for (int k = first; k < blockEnd; ++k) {
             const __m256 laterLanes =
                 _mm256_castsi256_ps(_mm256_cmpgt_epi32(laneIndex, _mm256_set1_epi32(k - first)));
-            addPartner<Partner::kSameBlock>(l, c, k, laterLanes);
+            finishPair<Partner::kSameBlock>(l, preparePair<Partner::kSameBlock>(l, c, k, laterLanes),
+                                            laterLanes);
         }
-        for (int k = blockEnd; k < c.count; ++k)
-            addPartner<Partner::kLater>(l, c, k, none);
+        addPartners<Partner::kLater>(l, c, blockEnd, c.count, none);
         _mm256_storeu_ps(c.vx + first, l.vx);
         _mm256_storeu_ps(c.vy + first, l.vy);
         _mm256_storeu_ps(c.vz + first, l.vz);

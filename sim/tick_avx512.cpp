@@ -63,22 +63,58 @@ NIMBRAL_AVX512 inline __m512 applied(__m512 v, __m512 term, __mmask16 apart, __m
     return _mm512_mask_sub_ps(added, apart & laterLanes, v, term);
 }
 
+// The pair terms in two halves, so that the square root and division of the
+// next partners are under way while the terms of this one are summed.
+struct Pair {
+    __m512 dx, dy, dz, inverse, partnerMass;
+    __mmask16 apart;
+};
+
 template <Partner side>
-NIMBRAL_AVX512 inline void addPartner(Lanes& l, const TickColumns& c, int k, __mmask16 laterLanes)
+NIMBRAL_AVX512 inline Pair preparePair(const Lanes& l, const TickColumns& c, int k, __mmask16 laterLanes)
 {
-    const __m512 dx = difference<side>(l.x, c.x[k], laterLanes);
-    const __m512 dy = difference<side>(l.y, c.y[k], laterLanes);
-    const __m512 dz = difference<side>(l.z, c.z[k], laterLanes);
-    const __m512 distance = _mm512_sqrt_ps(_mm512_add_ps(
-        _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy)), _mm512_mul_ps(dz, dz)));
+    Pair p;
+    p.dx = difference<side>(l.x, c.x[k], laterLanes);
+    p.dy = difference<side>(l.y, c.y[k], laterLanes);
+    p.dz = difference<side>(l.z, c.z[k], laterLanes);
+    const __m512 distance =
+        _mm512_sqrt_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(p.dx, p.dx), _mm512_mul_ps(p.dy, p.dy)), _mm512_mul_ps(p.dz, p.dz)));
     // Not "!= 0" as ordered: a NaN distance is summed, as in the plain step.
-    const __mmask16 apart = _mm512_cmp_ps_mask(distance, _mm512_setzero_ps(), _CMP_NEQ_UQ);
-    const __m512 inverse = _mm512_div_ps(_mm512_set1_ps(1.0f), distance);
-    const __m512 product = _mm512_mul_ps(inverse, _mm512_mul_ps(_mm512_set1_ps(c.mass[k]), l.mass));
+    p.apart = _mm512_cmp_ps_mask(distance, _mm512_setzero_ps(), _CMP_NEQ_UQ);
+    p.inverse = _mm512_div_ps(_mm512_set1_ps(1.0f), distance);
+    p.partnerMass = _mm512_set1_ps(c.mass[k]);
+    return p;
+}
+
+template <Partner side>
+NIMBRAL_AVX512 inline void finishPair(Lanes& l, const Pair& p, __mmask16 laterLanes)
+{
+    const __m512 product = _mm512_mul_ps(p.inverse, _mm512_mul_ps(p.partnerMass, l.mass));
     const __m512 scale = _mm512_mul_ps(pullOf(product), l.invMass);
-    l.vx = applied<side>(l.vx, _mm512_mul_ps(_mm512_mul_ps(dx, inverse), scale), apart, laterLanes);
-    l.vy = applied<side>(l.vy, _mm512_mul_ps(_mm512_mul_ps(dy, inverse), scale), apart, laterLanes);
-    l.vz = applied<side>(l.vz, _mm512_mul_ps(_mm512_mul_ps(dz, inverse), scale), apart, laterLanes);
+    l.vx = applied<side>(l.vx, _mm512_mul_ps(_mm512_mul_ps(p.dx, p.inverse), scale), p.apart, laterLanes);
+    l.vy = applied<side>(l.vy, _mm512_mul_ps(_mm512_mul_ps(p.dy, p.inverse), scale), p.apart, laterLanes);
+    l.vz = applied<side>(l.vz, _mm512_mul_ps(_mm512_mul_ps(p.dz, p.inverse), scale), p.apart, laterLanes);
+}
+
+// Partners begin .. end - 1, all on one side of every lane, in increasing order.
+template <Partner side>
+NIMBRAL_AVX512 inline void addPartners(Lanes& l, const TickColumns& c, int begin, int end, __mmask16 none)
+{
+    if (end - begin < 2) {
+        if (begin < end)
+            finishPair<side>(l, preparePair<side>(l, c, begin, none), none);
+        return;
+    }
+    Pair current = preparePair<side>(l, c, begin, none);
+    Pair next = preparePair<side>(l, c, begin + 1, none);
+    for (int k = begin + 2; k < end; ++k) {
+        const Pair after = preparePair<side>(l, c, k, none);
+        finishPair<side>(l, current, none);
+        current = next;
+        next = after;
+    }
+    finishPair<side>(l, current, none);
+    finishPair<side>(l, next, none);
 }
 
 }  // namespace
@@ -91,14 +127,13 @@ NIMBRAL_AVX512 void accumulateVelocitiesAvx512(const TickColumns& c)
                 _mm512_loadu_ps(c.invMass + first), _mm512_loadu_ps(c.vx + first),
                 _mm512_loadu_ps(c.vy + first),   _mm512_loadu_ps(c.vz + first)};
         const int blockEnd = first + kWidth < c.count ? first + kWidth : c.count;
-        for (int k = 0; k < first; ++k)
-            addPartner<Partner::kEarlier>(l, c, k, 0);
+        addPartners<Partner::kEarlier>(l, c, 0, first, 0);
         for (int k = first; k < blockEnd; ++k) {
             const __mmask16 laterLanes = static_cast<__mmask16>(0xFFFFu << (k - first + 1));
-            addPartner<Partner::kSameBlock>(l, c, k, laterLanes);
+            finishPair<Partner::kSameBlock>(l, preparePair<Partner::kSameBlock>(l, c, k, laterLanes),
+                                            laterLanes);
         }
-        for (int k = blockEnd; k < c.count; ++k)
-            addPartner<Partner::kLater>(l, c, k, 0);
+        addPartners<Partner::kLater>(l, c, blockEnd, c.count, 0);
         _mm512_storeu_ps(c.vx + first, l.vx);
         _mm512_storeu_ps(c.vy + first, l.vy);
         _mm512_storeu_ps(c.vz + first, l.vz);
