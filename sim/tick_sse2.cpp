@@ -60,22 +60,57 @@ inline __m128 applied(__m128 v, __m128 term, __m128 apart, __m128 laterLanes)
     return _mm_add_ps(v, select(apart, signedTerm, negativeZero));
 }
 
+// The pair terms in two halves, so that the square root and division of the
+// next partners are under way while the terms of this one are summed.
+struct Pair {
+    __m128 dx, dy, dz, inverse, partnerMass, apart;
+};
+
 template <Partner side>
-inline void addPartner(Lanes& l, const TickColumns& c, int k, __m128 laterLanes)
+inline Pair preparePair(const Lanes& l, const TickColumns& c, int k, __m128 laterLanes)
 {
-    const __m128 dx = difference<side>(l.x, c.x[k], laterLanes);
-    const __m128 dy = difference<side>(l.y, c.y[k], laterLanes);
-    const __m128 dz = difference<side>(l.z, c.z[k], laterLanes);
-    const __m128 distance =
-        _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz)));
+    Pair p;
+    p.dx = difference<side>(l.x, c.x[k], laterLanes);
+    p.dy = difference<side>(l.y, c.y[k], laterLanes);
+    p.dz = difference<side>(l.z, c.z[k], laterLanes);
+    const __m128 distance = _mm_sqrt_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(p.dx, p.dx), _mm_mul_ps(p.dy, p.dy)), _mm_mul_ps(p.dz, p.dz)));
     // cmpneq is true for NaN too: a NaN distance is summed, as in the plain step.
-    const __m128 apart = _mm_cmpneq_ps(distance, _mm_setzero_ps());
-    const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), distance);
-    const __m128 product = _mm_mul_ps(inverse, _mm_mul_ps(_mm_set1_ps(c.mass[k]), l.mass));
+    p.apart = _mm_cmpneq_ps(distance, _mm_setzero_ps());
+    p.inverse = _mm_div_ps(_mm_set1_ps(1.0f), distance);
+    p.partnerMass = _mm_set1_ps(c.mass[k]);
+    return p;
+}
+
+template <Partner side>
+inline void finishPair(Lanes& l, const Pair& p, __m128 laterLanes)
+{
+    const __m128 product = _mm_mul_ps(p.inverse, _mm_mul_ps(p.partnerMass, l.mass));
     const __m128 scale = _mm_mul_ps(pullOf(product), l.invMass);
-    l.vx = applied<side>(l.vx, _mm_mul_ps(_mm_mul_ps(dx, inverse), scale), apart, laterLanes);
-    l.vy = applied<side>(l.vy, _mm_mul_ps(_mm_mul_ps(dy, inverse), scale), apart, laterLanes);
-    l.vz = applied<side>(l.vz, _mm_mul_ps(_mm_mul_ps(dz, inverse), scale), apart, laterLanes);
+    l.vx = applied<side>(l.vx, _mm_mul_ps(_mm_mul_ps(p.dx, p.inverse), scale), p.apart, laterLanes);
+    l.vy = applied<side>(l.vy, _mm_mul_ps(_mm_mul_ps(p.dy, p.inverse), scale), p.apart, laterLanes);
+    l.vz = applied<side>(l.vz, _mm_mul_ps(_mm_mul_ps(p.dz, p.inverse), scale), p.apart, laterLanes);
+}
+
+// Partners begin .. end - 1, all on one side of every lane, in increasing order.
+template <Partner side>
+inline void addPartners(Lanes& l, const TickColumns& c, int begin, int end, __m128 none)
+{
+    if (end - begin < 2) {
+        if (begin < end)
+            finishPair<side>(l, preparePair<side>(l, c, begin, none), none);
+        return;
+    }
+    Pair current = preparePair<side>(l, c, begin, none);
+    Pair next = preparePair<side>(l, c, begin + 1, none);
+    for (int k = begin + 2; k < end; ++k) {
+        const Pair after = preparePair<side>(l, c, k, none);
+        finishPair<side>(l, current, none);
+        current = next;
+        next = after;
+    }
+    finishPair<side>(l, current, none);
+    finishPair<side>(l, next, none);
 }
 
 }  // namespace
@@ -90,15 +125,14 @@ void accumulateVelocitiesSse2(const TickColumns& c)
                 _mm_loadu_ps(c.invMass + first), _mm_loadu_ps(c.vx + first),
                 _mm_loadu_ps(c.vy + first),   _mm_loadu_ps(c.vz + first)};
         const int blockEnd = first + kWidth < c.count ? first + kWidth : c.count;
-        for (int k = 0; k < first; ++k)
-            addPartner<Partner::kEarlier>(l, c, k, none);
+        addPartners<Partner::kEarlier>(l, c, 0, first, none);
         for (int k = first; k < blockEnd; ++k) {
             const __m128 laterLanes =
                 _mm_castsi128_ps(_mm_cmpgt_epi32(laneIndex, _mm_set1_epi32(k - first)));
-            addPartner<Partner::kSameBlock>(l, c, k, laterLanes);
+            finishPair<Partner::kSameBlock>(l, preparePair<Partner::kSameBlock>(l, c, k, laterLanes),
+                                            laterLanes);
         }
-        for (int k = blockEnd; k < c.count; ++k)
-            addPartner<Partner::kLater>(l, c, k, none);
+        addPartners<Partner::kLater>(l, c, blockEnd, c.count, none);
         _mm_storeu_ps(c.vx + first, l.vx);
         _mm_storeu_ps(c.vy + first, l.vy);
         _mm_storeu_ps(c.vz + first, l.vz);
