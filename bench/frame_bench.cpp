@@ -5,8 +5,9 @@
 // The call-for-call frame costs several times more in the first few hundred
 // frames of a process than later: the C library's allocator has not yet settled
 // on the driver's per-draw allocations (page faults and copies). So each figure
-// is taken either from a fresh process ("cold": its first 100 frames) or after
-// 400 frames of warm-up ("steady"); bench/frame_bench.sh runs every case in a
+// is taken either from a fresh process ("cold": frames 11 to 110; the first 10,
+// in which llvmpipe compiles its shaders once, are left out) or after 400
+// frames of warm-up ("steady"); bench/frame_bench.sh runs every case in a
 // process of its own, so that no case warms another.
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
@@ -57,7 +58,8 @@ void resizeTo(int width, int height)
     onReshape(width, height);
 }
 
-constexpr int kColdFrames = 100;
+constexpr int kMeasuredFrames = 100;
+constexpr int kShaderFrames = 10;
 constexpr int kWarmUpFrames = 400;
 
 // range(0), range(1): window size; range(2): 1 for the texture-kept trails;
@@ -67,11 +69,10 @@ void frame(benchmark::State& state, SpriteDrawing drawing)
     openWindowOnce();
     useTrailKeeping(state.range(2) != 0 ? TrailKeeping::kTexture : TrailKeeping::kBackBuffer);
     resizeTo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (state.range(3) != 0) {
-        for (int i = 0; i < kWarmUpFrames; ++i)
-            drawFrame(drawing);
-        glFinish();
-    }
+    const int warmUp = state.range(3) != 0 ? kWarmUpFrames : kShaderFrames;
+    for (int i = 0; i < warmUp; ++i)
+        drawFrame(drawing);
+    glFinish();
     for (auto _ : state) {
         drawFrame(drawing);
         glFinish();
@@ -89,7 +90,7 @@ void configure(benchmark::internal::Benchmark* benchmark)
         }
     }
     // CPU time of the whole process: Mesa's llvmpipe rasterises on worker threads.
-    benchmark->Iterations(kColdFrames)
+    benchmark->Iterations(kMeasuredFrames)
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
         ->UseRealTime();

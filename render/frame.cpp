@@ -55,6 +55,9 @@ void drawTrailFade()
     gluOrtho2D(0.0, static_cast<double>(windowWidth), 0.0, static_cast<double>(windowHeight));
     glMatrixMode(GL_MODELVIEW);
     glDepthMask(GL_FALSE);
+    // The quad lies at depth 0.5 against a buffer just cleared to 1.0 and passes
+    // everywhere; not testing it spares the driver a depth read per pixel.
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
@@ -68,6 +71,7 @@ void drawTrailFade()
     glTexCoord2f(0.0f, 1.0f);
     glVertex2i(0, windowHeight);
     glEnd();
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 

@@ -157,6 +157,7 @@ void restoreTrailImage()
     // A plain copy: no blending, no depth, the texel times white.
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, kTrailTextureName);
@@ -175,6 +176,7 @@ void restoreTrailImage()
     glEnd();
     glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
     glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
 }
 
