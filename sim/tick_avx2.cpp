@@ -71,8 +71,9 @@ NIMBRAL_AVX2 inline Pair preparePair(const Lanes& l, const TickColumns& c, int k
     p.dx = difference<side>(l.x, c.x[k], laterLanes);
     p.dy = difference<side>(l.y, c.y[k], laterLanes);
     p.dz = difference<side>(l.z, c.z[k], laterLanes);
-    const __m256 distance =
-        _mm256_sqrt_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(p.dx, p.dx), _mm256_mul_ps(p.dy, p.dy)), _mm256_mul_ps(p.dz, p.dz)));
+    const __m256 squares = _mm256_add_ps(
+        _mm256_add_ps(_mm256_mul_ps(p.dx, p.dx), _mm256_mul_ps(p.dy, p.dy)), _mm256_mul_ps(p.dz, p.dz));
+    const __m256 distance = _mm256_sqrt_ps(squares);
     // Not "!= 0" as ordered: a NaN distance is summed, as in the plain step.
     p.apart = _mm256_cmp_ps(distance, _mm256_setzero_ps(), _CMP_NEQ_UQ);
     p.inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), distance);

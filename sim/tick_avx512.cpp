@@ -77,8 +77,9 @@ NIMBRAL_AVX512 inline Pair preparePair(const Lanes& l, const TickColumns& c, int
     p.dx = difference<side>(l.x, c.x[k], laterLanes);
     p.dy = difference<side>(l.y, c.y[k], laterLanes);
     p.dz = difference<side>(l.z, c.z[k], laterLanes);
-    const __m512 distance =
-        _mm512_sqrt_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(p.dx, p.dx), _mm512_mul_ps(p.dy, p.dy)), _mm512_mul_ps(p.dz, p.dz)));
+    const __m512 squares = _mm512_add_ps(
+        _mm512_add_ps(_mm512_mul_ps(p.dx, p.dx), _mm512_mul_ps(p.dy, p.dy)), _mm512_mul_ps(p.dz, p.dz));
+    const __m512 distance = _mm512_sqrt_ps(squares);
     // Not "!= 0" as ordered: a NaN distance is summed, as in the plain step.
     p.apart = _mm512_cmp_ps_mask(distance, _mm512_setzero_ps(), _CMP_NEQ_UQ);
     p.inverse = _mm512_div_ps(_mm512_set1_ps(1.0f), distance);
