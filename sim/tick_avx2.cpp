@@ -52,9 +52,9 @@ NIMBRAL_AVX2 inline __m256 applied(__m256 v, __m256 term, __m256 apart, __m256 l
         return _mm256_sub_ps(v, _mm256_and_ps(apart, term));
     if (side == Partner::kLater)
         return _mm256_add_ps(v, _mm256_blendv_ps(_mm256_set1_ps(-0.0f), term, apart));
-    // v - t is v + (-t) exactly, so one addition serves both sides.
-    const __m256 signedTerm = _mm256_xor_ps(term, _mm256_and_ps(laterLanes, _mm256_set1_ps(-0.0f)));
-    return _mm256_add_ps(v, _mm256_blendv_ps(_mm256_set1_ps(-0.0f), signedTerm, apart));
+    const __m256 added = _mm256_add_ps(v, _mm256_blendv_ps(_mm256_set1_ps(-0.0f), term, apart));
+    const __m256 subtracted = _mm256_sub_ps(v, _mm256_and_ps(apart, term));
+    return _mm256_blendv_ps(added, subtracted, laterLanes);
 }
 
 // The pair terms in two halves, so that the square root and division of the

@@ -55,9 +55,9 @@ inline __m128 applied(__m128 v, __m128 term, __m128 apart, __m128 laterLanes)
         return _mm_sub_ps(v, _mm_and_ps(apart, term));
     if (side == Partner::kLater)
         return _mm_add_ps(v, select(apart, term, negativeZero));
-    // v - t is v + (-t) exactly, so one addition serves both sides.
-    const __m128 signedTerm = _mm_xor_ps(term, _mm_and_ps(laterLanes, negativeZero));
-    return _mm_add_ps(v, select(apart, signedTerm, negativeZero));
+    const __m128 added = _mm_add_ps(v, select(apart, term, negativeZero));
+    const __m128 subtracted = _mm_sub_ps(v, _mm_and_ps(apart, term));
+    return select(laterLanes, subtracted, added);
 }
 
 // The pair terms in two halves, so that the square root and division of the

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -102,6 +103,40 @@ TEST(FastTick, CoincidentPairsAndSignedZerosMatchBitForBit)
     alone[1].vz = -0.0f;
     expectSameTicks(set, 40);
     expectSameTicks(alone, 3);
+}
+
+TEST(FastTick, NonFiniteRecordsSpreadToTheSameFields)
+{
+    // Nothing in the program makes them, but a set that holds them must still
+    // come out as from the plain tick: the same bits wherever the result is a
+    // number, NaN wherever it is NaN. (Which NaN, is up to the compiler's choice
+    // of operand order even in the plain step.)
+    std::vector<Particle> start = randomLayout(29, 7u);
+    start[5].x = std::numeric_limits<float>::quiet_NaN();
+    start[12].vy = -std::numeric_limits<float>::quiet_NaN();
+    start[20].z = std::numeric_limits<float>::infinity();
+    start[26].y = -std::numeric_limits<float>::infinity();
+    std::vector<Particle> expected = start;
+    tickParticles(expected.data(), 29);
+    std::vector<float> scratch(tickScratchFloats(29));
+    for (TickPath path : kVectorPaths) {
+        SCOPED_TRACE(tickPathName(path));
+        if (!tickPathSupported(path))
+            continue;
+        std::vector<Particle> actual = start;
+        tickParticlesOn(path, actual.data(), 29, scratch.data());
+        for (int i = 0; i < 29; ++i) {
+            float want[8], got[8];
+            std::memcpy(want, &expected[i], sizeof want);
+            std::memcpy(got, &actual[i], sizeof got);
+            for (int field = 0; field < 8; ++field) {
+                if (std::isnan(want[field]))
+                    EXPECT_TRUE(std::isnan(got[field])) << i << " " << field;
+                else
+                    EXPECT_EQ(std::memcmp(&want[field], &got[field], sizeof(float)), 0) << i << " " << field;
+            }
+        }
+    }
 }
 
 TEST(FastTick, ShippedPathIsTheWidestTheProcessorHas)
