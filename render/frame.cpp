@@ -5,6 +5,8 @@
 
 #include "app/view_state.h"
 #include "render/render_state.h"
+#include "render/sprite_batch.h"
+#include "render/trail_store.h"
 #include "sim/particles.h"
 
 namespace {
@@ -36,11 +38,13 @@ void onReshape(int width, int height)
     updateProjectionAspect();
     loadPerspective();
     glViewport(0, 0, width, height);
+    detectTrailKeepingOnce(width, height);
     // Both buffers start black, so the trails start afresh after every resize.
     glClear(GL_COLOR_BUFFER_BIT);
     glutSwapBuffers();
     glClear(GL_COLOR_BUFFER_BIT);
     glutSwapBuffers();
+    startTrailStore(width, height);
 }
 
 void drawTrailFade()
@@ -51,6 +55,9 @@ void drawTrailFade()
     gluOrtho2D(0.0, static_cast<double>(windowWidth), 0.0, static_cast<double>(windowHeight));
     glMatrixMode(GL_MODELVIEW);
     glDepthMask(GL_FALSE);
+    // The quad lies at depth 0.5 against a buffer just cleared to 1.0 and passes
+    // everywhere; not testing it spares the driver a depth read per pixel.
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
@@ -64,6 +71,7 @@ void drawTrailFade()
     glTexCoord2f(0.0f, 1.0f);
     glVertex2i(0, windowHeight);
     glEnd();
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 
@@ -111,13 +119,23 @@ void drawSpritesOneByOne()
     }
 }
 
-void onDisplay()
+void drawFrame(SpriteDrawing sprites)
 {
     glClear(GL_DEPTH_BUFFER_BIT);
+    restoreTrailImage();
     drawTrailFade();
     setCamera();
     if (showBox)
         drawReferenceCube();
-    drawSpritesOneByOne();
+    if (sprites == SpriteDrawing::kBatched)
+        drawSpritesBatched();
+    else
+        drawSpritesOneByOne();
+    saveTrailImage();
     glutSwapBuffers();
+}
+
+void onDisplay()
+{
+    drawFrame(SpriteDrawing::kBatched);
 }

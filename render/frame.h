@@ -20,3 +20,9 @@ void drawTrailFade();
 void setCamera();
 void drawReferenceCube();
 void drawSpritesOneByOne();
+
+// Which sprite drawing a frame uses: the shipped batch, or the reference that
+// issues the calls one by one (tests and benchmarks compare the two).
+enum class SpriteDrawing { kBatched, kOneByOne };
+// A whole frame, swap included; onDisplay is drawFrame(SpriteDrawing::kBatched).
+void drawFrame(SpriteDrawing sprites);

@@ -2,12 +2,12 @@
 
 #include "app/view_state.h"
 #include "sim/step.h"
+#include "sim/tick_fast.h"
 
 void onIdle()
 {
-    if (running) {
-        for (std::int32_t i = 0; i < kParticleCount; ++i)
-            stepParticle(particles[i], i);
-    }
+    // The same tick as stepParticle on every index in order, bit for bit, only faster.
+    if (running)
+        tickAllParticles();
     glutPostRedisplay();
 }

@@ -122,3 +122,15 @@ TEST_F(HandlersTest, KeysToggleTheirFlagsAndNothingElseReacts)
         EXPECT_EQ(p.vx, 0.0f);
     EXPECT_TRUE(running) << "a reseed leaves the pause state alone";
 }
+
+TEST_F(HandlersTest, RunningIdleTicksExactlyAsStepParticleInIndexOrder)
+{
+    std::vector<Particle> expected = records_;
+    for (int tick = 0; tick < 5; ++tick) {
+        for (int i = 0; i < kParticleCount; ++i)
+            stepParticleIn(expected.data(), kParticleCount, i);
+    }
+    for (int tick = 0; tick < 5; ++tick)
+        onIdle();
+    EXPECT_EQ(std::memcmp(expected.data(), records_.data(), sizeof(Particle) * kParticleCount), 0);
+}

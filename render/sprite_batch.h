@@ -1,0 +1,25 @@
+// The 500 sprites in one draw call: the same quads, colours and order as
+// drawSpritesOneByOne, with the billboard corners worked out here instead of by
+// a matrix push, two rotations and a pop per sprite.
+#pragma once
+
+#include <GL/gl.h>
+
+struct SpriteVertex {
+    GLfloat s, t;
+    GLfloat red, green, blue;
+    GLfloat x, y, z;
+};
+
+// The camera's right and up directions in scene coordinates: a sprite spanned
+// by them faces the viewer, as the inverse rotations of the reference make it.
+struct BillboardAxes {
+    float rightX, rightY, rightZ;
+    float upX, upY, upZ;
+};
+
+BillboardAxes billboardAxes(float rotationXDegrees, float rotationYDegrees);
+// The four vertices of every particle's sprite, in index order.
+void fillSpriteVertices(SpriteVertex* vertices, const BillboardAxes& axes);
+// Needs the camera of setCamera as the modelview matrix, like drawSpritesOneByOne.
+void drawSpritesBatched();

@@ -1,0 +1,146 @@
+// Trails kept in the back buffer and kept in a texture give the same picture;
+// the texture keeps them even where a swap leaves the back buffer undefined.
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "app/view_state.h"
+#include "render/frame.h"
+#include "render/trail_store.h"
+#include "sim/step.h"
+#include "sim/tick_fast.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/image_compare.h"
+
+namespace {
+
+constexpr int kWidth = 401;
+constexpr int kHeight = 301;
+constexpr int kCentreX = 200;
+constexpr int kCentreY = 150;
+
+class TrailStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetViewState();
+        openTestWindow(kWidth, kHeight);
+        glDisable(GL_FOG);
+        useHiddenParticles();
+    }
+    void TearDown() override
+    {
+        useTrailKeeping(detectedTrailKeeping());
+        resetViewState();
+        glDisable(GL_FOG);
+        onReshape(kWidth, kHeight);
+        useHiddenParticles();
+    }
+
+    // Frames of the program's first layout in motion, from black.
+    std::vector<GLubyte> trailsAfterFrames(TrailKeeping keeping, int frames)
+    {
+        useTrailKeeping(keeping);
+        std::vector<Particle> set(kParticleCount);
+        particles = set.data();
+        resetRandomGenerator();
+        seedAllParticles();
+        for (int tick = 0; tick < 150; ++tick)
+            tickAllParticles();  // fast enough to leave visible trails
+        onReshape(kWidth, kHeight);
+        for (int frame = 0; frame < frames; ++frame) {
+            for (int tick = 0; tick < 5; ++tick)
+                tickAllParticles();
+            onDisplay();
+        }
+        std::vector<GLubyte> image = frontImage();
+        useHiddenParticles();
+        return image;
+    }
+
+    // Paints the back buffer white, as a swap that leaves it undefined might.
+    static void spoilBackBuffer()
+    {
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(TrailStoreTest, XvfbKeepsTheBackBufferAndTheMarksAreClearedAfterwards)
+{
+    EXPECT_TRUE(backBufferSurvivesSwaps());
+    EXPECT_EQ(detectedTrailKeeping(), TrailKeeping::kBackBuffer);
+    onReshape(kWidth, kHeight);
+    for (Rgb pixel : {frontPixel(0, 0), backPixel(0, 0)}) {
+        EXPECT_EQ(pixel.r + pixel.g + pixel.b, 0);
+    }
+}
+
+TEST_F(TrailStoreTest, BothKeepingsGiveTheSamePicture)
+{
+    struct Case {
+        bool box, fog;
+        float rotationX, rotationY;
+    } cases[] = {{false, false, 0.0f, 0.0f}, {true, true, 25.0f, -40.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        showBox = c.box;
+        rotationX = c.rotationX;
+        rotationY = c.rotationY;
+        if (c.fog)
+            glEnable(GL_FOG);
+        const std::vector<GLubyte> backBuffer = trailsAfterFrames(TrailKeeping::kBackBuffer, 12);
+        const std::vector<GLubyte> texture = trailsAfterFrames(TrailKeeping::kTexture, 12);
+        ASSERT_GT(litPixels(backBuffer), 3000) << "trails are on screen";
+        const ImageDifference difference = compareImages(backBuffer, texture, kWidth, kHeight);
+        EXPECT_EQ(difference.differingPixels, 0) << "largest change " << difference.largestChannelDelta;
+    }
+}
+
+TEST_F(TrailStoreTest, TextureKeepsTrailsWhateverTheBackBufferHoldsAfterASwap)
+{
+    for (TrailKeeping keeping : {TrailKeeping::kTexture, TrailKeeping::kBackBuffer}) {
+        SCOPED_TRACE(keeping == TrailKeeping::kTexture ? "texture" : "back buffer");
+        useTrailKeeping(keeping);
+        onReshape(kWidth, kHeight);
+        placeTestParticle(0, 0.0f, 0.0f, 1.0f, 1.0f);
+        onDisplay();
+        placeTestParticle(0, 0.0f, 0.0f, 50.0f, 1.0f);  // out of sight: only its trail is left
+        int expected = 255;
+        for (int frame = 1; frame <= 6; ++frame) {
+            spoilBackBuffer();
+            onDisplay();
+            const Rgb pixel = frontPixel(kCentreX, kCentreY);
+            if (keeping == TrailKeeping::kTexture) {
+                expected = (expected * 4 + 2) / 5;
+                EXPECT_NEAR(pixel.g, expected, 1) << frame;
+                EXPECT_EQ(frontPixel(0, 0).g, 0) << "the corners stay black";
+            } else {
+                EXPECT_EQ(pixel.r, 204) << "the spoiled buffer shows through, faded";
+            }
+        }
+    }
+}
+
+TEST_F(TrailStoreTest, TextureFollowsTheWindowSize)
+{
+    useTrailKeeping(TrailKeeping::kTexture);
+    for (const auto& size : {std::pair<int, int>{257, 129}, {kWidth, kHeight}}) {
+        SCOPED_TRACE(size.first);
+        openTestWindow(size.first, size.second);
+        placeTestParticle(0, 0.0f, 0.0f, 1.0f, 1.0f);
+        for (int frame = 0; frame < 2; ++frame) {
+            spoilBackBuffer();
+            onDisplay();
+        }
+        // Kept at full brightness where it stays, black from the reshape elsewhere.
+        EXPECT_EQ(frontPixel(size.first / 2, size.second / 2).g, 255);
+        EXPECT_EQ(frontPixel(size.first - 1, size.second - 1).g, 0);
+        EXPECT_EQ(frontPixel(0, size.second - 1).g, 0);
+    }
+}
