@@ -1,5 +1,5 @@
-// Runs the simulation alone for many ticks from several layouts and fails on the
-// first non-finite position or velocity.
+// Runs the simulation alone for many ticks from several layouts, with the tick
+// the program ships, and fails on the first non-finite position or velocity.
 //
 //   sim_soak [TICKS]      (default 1,000,000)
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/step.h"
+#include "sim/tick_fast.h"
 
 namespace {
 
@@ -64,11 +65,13 @@ int main(int argc, char** argv)
 {
     const long ticks = argc > 1 ? std::atol(argv[1]) : 1000000;
     bool failed = false;
+    std::vector<float> scratch(tickScratchFloats(kParticleCount));
+    std::printf("tick: %s\n", tickPathName(shippedTickPath()));
     for (Layout& layout : layouts()) {
         const auto start = std::chrono::steady_clock::now();
         long tick = 0;
         for (; tick < ticks; ++tick) {
-            tickParticles(layout.particles.data(), kParticleCount);
+            tickParticlesOn(shippedTickPath(), layout.particles.data(), kParticleCount, scratch.data());
             if ((tick % 1000 == 999 || tick == ticks - 1) && !allFinite(layout.particles))
                 break;
         }
