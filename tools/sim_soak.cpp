@@ -10,6 +10,7 @@
 
 #include "sim/step.h"
 #include "sim/tick_fast.h"
+#include "tests/support/layouts.h"
 
 namespace {
 
@@ -17,17 +18,6 @@ struct Layout {
     const char* name;
     std::vector<Particle> particles;
 };
-
-std::vector<Particle> seededLayout(int reseeds)
-{
-    std::vector<Particle> set(kParticleCount);
-    particles = set.data();
-    resetRandomGenerator();
-    for (int i = 0; i <= reseeds; ++i)
-        seedAllParticles();
-    particles = nullptr;
-    return set;
-}
 
 bool allFinite(const std::vector<Particle>& set)
 {

@@ -5,22 +5,13 @@
 #include <vector>
 
 #include "sim/step.h"
+#include "tests/support/layouts.h"
 
 namespace {
 
 Particle atRest(float x, float y, float z, float mass)
 {
     return Particle{x, y, z, 0.0f, 0.0f, 0.0f, mass, 1.0f / mass};
-}
-
-std::vector<Particle> firstLayout()
-{
-    std::vector<Particle> set(kParticleCount);
-    particles = set.data();
-    resetRandomGenerator();
-    seedAllParticles();
-    particles = nullptr;
-    return set;
 }
 
 bool allFinite(const std::vector<Particle>& set)
@@ -64,7 +55,7 @@ TEST(Step, SinglePairPullsEachPartnerTowardsTheOther)
 
 TEST(Step, FirstTickMovesEveryParticleByItsNewVelocity)
 {
-    std::vector<Particle> set = firstLayout();
+    std::vector<Particle> set = seededLayout();
     const std::vector<Particle> before = set;
     tickParticles(set.data(), kParticleCount);
     for (int i = 0; i < kParticleCount; ++i) {
@@ -80,9 +71,9 @@ TEST(Step, FirstTickMovesEveryParticleByItsNewVelocity)
 
 TEST(Step, StepParticleWorksOnTheSharedSetInIndexOrder)
 {
-    std::vector<Particle> expected = firstLayout();
+    std::vector<Particle> expected = seededLayout();
     tickParticles(expected.data(), kParticleCount);
-    std::vector<Particle> shared = firstLayout();
+    std::vector<Particle> shared = seededLayout();
     particles = shared.data();
     for (int i = 0; i < kParticleCount; ++i)
         stepParticle(particles[i], i);
@@ -93,7 +84,7 @@ TEST(Step, StepParticleWorksOnTheSharedSetInIndexOrder)
 
 TEST(Step, MomentumAndCentreOfMassStayPutOverManyTicks)
 {
-    std::vector<Particle> set = firstLayout();
+    std::vector<Particle> set = seededLayout();
     double massSum = 0;
     double centreBefore[3] = {0, 0, 0};
     for (const Particle& p : set) {
@@ -125,7 +116,7 @@ TEST(Step, MomentumAndCentreOfMassStayPutOverManyTicks)
 
 TEST(Step, CoincidentParticlesPullNothingAndStayFinite)
 {
-    std::vector<Particle> set = firstLayout();
+    std::vector<Particle> set = seededLayout();
     set[7] = set[3];  // two bodies at one point
     for (int tick = 0; tick < 50; ++tick)
         tickParticles(set.data(), kParticleCount);

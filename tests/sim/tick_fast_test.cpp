@@ -9,21 +9,12 @@
 
 #include "app/view_state.h"
 #include "sim/step.h"
+#include "tests/support/layouts.h"
 #include "sim/tick_fast.h"
 
 namespace {
 
 constexpr TickPath kVectorPaths[] = {TickPath::kSse2, TickPath::kAvx2, TickPath::kAvx512};
-
-std::vector<Particle> firstLayout()
-{
-    std::vector<Particle> set(kParticleCount);
-    particles = set.data();
-    resetRandomGenerator();
-    seedAllParticles();
-    particles = nullptr;
-    return set;
-}
 
 // Seeded like the program, with some motion already, so that no velocity is zero.
 std::vector<Particle> randomLayout(int count, unsigned seed)
@@ -73,7 +64,7 @@ void expectSameTicks(std::vector<Particle> start, int ticks)
 
 TEST(FastTick, ThousandTicksFromTheFirstLayoutMatchThePlainTickBitForBit)
 {
-    expectSameTicks(firstLayout(), 1000);
+    expectSameTicks(seededLayout(), 1000);
 }
 
 TEST(FastTick, RandomLayoutsOfOtherSizesMatchBitForBit)
@@ -153,10 +144,10 @@ TEST(FastTick, ShippedPathIsTheWidestTheProcessorHas)
 
 TEST(FastTick, TickOfTheSharedSetRunsTheShippedPath)
 {
-    std::vector<Particle> expected = firstLayout();
+    std::vector<Particle> expected = seededLayout();
     for (int tick = 0; tick < 3; ++tick)
         tickParticles(expected.data(), kParticleCount);
-    std::vector<Particle> shared = firstLayout();
+    std::vector<Particle> shared = seededLayout();
     particles = shared.data();
     resetViewState();
     for (int tick = 0; tick < 3; ++tick)
