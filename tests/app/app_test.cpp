@@ -174,12 +174,14 @@ TEST_F(AppTest, KeysChangeWhatTheyShouldAndNothingElse)
     typeKey("Left");
     typeKey("F1");
     EXPECT_LT(differingShare(still, settledPicture(window)), 0.001);
-    EXPECT_EQ(countGreyPixels(grabWindow(window)), 0);
 
+    // A dot whose red, green and blue happen to match looks grey too: count
+    // against the picture without the cube.
+    const int greyWithoutCube = countGreyPixels(grabWindow(window));
     typeKey("b");
-    EXPECT_GT(countGreyPixels(settledPicture(window)), 300) << "the cube appears";
+    EXPECT_GT(countGreyPixels(settledPicture(window)), greyWithoutCube + 300) << "the cube appears";
     typeKey("b");
-    EXPECT_EQ(countGreyPixels(settledPicture(window)), 0) << "and goes";
+    EXPECT_LE(countGreyPixels(settledPicture(window)), greyWithoutCube + 2) << "and goes";
 
     const ScreenImage clear = settledPicture(window);
     typeKey("f");
