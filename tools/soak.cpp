@@ -4,6 +4,7 @@
 //
 //   soak [MINUTES] [PROGRAM]      (defaults: 10 minutes, the program beside this tool)
 #include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -54,17 +55,30 @@ double cpuSeconds(pid_t pid)
     return static_cast<double>(values[11] + values[12]) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Every buffer swap damages the window once: counting damage counts frames.
-long countFrames(Display* display, int damageEventBase, Damage damage)
+// Every buffer swap puts the whole image into the window once, and the server
+// reports each such damage as it happens: counting reports counts frames.
+long countFrames(Display* display, int damageEventBase)
 {
     long frames = 0;
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == damageEventBase + XDamageNotify) {
+        if (event.type == damageEventBase + XDamageNotify &&
+            !reinterpret_cast<XDamageNotifyEvent&>(event).more)
             ++frames;
-            XDamageSubtract(display, damage, None, None);
-        }
+    }
+    return frames;
+}
+
+// Counts frames for `seconds`, waking as soon as the server has something to say.
+long framesDuring(Display* display, int damageEventBase, double seconds)
+{
+    long frames = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, 20);
+        frames += countFrames(display, damageEventBase);
     }
     return frames;
 }
@@ -96,7 +110,7 @@ int main(int argc, char** argv)
         std::printf("FAIL: the X server has no DAMAGE extension\n");
         return 1;
     }
-    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    XDamageCreate(display, window, XDamageReportRawRectangles);
 
     std::printf("%8s %10s %10s %12s %10s\n", "seconds", "rss KiB", "frames/s", "CPU ms/frame", "picture");
     const auto start = std::chrono::steady_clock::now();
@@ -105,13 +119,8 @@ int main(int argc, char** argv)
     int darkSamples = 0;
     bool failed = false;
     for (double elapsed = 0; elapsed < minutes * 60.0 && !failed;) {
-        countFrames(display, damageEventBase, damage);
-        long frames = 0;
-        const auto sampleStart = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - sampleStart < std::chrono::duration<double>(kSampleSeconds)) {
-            pause(0.05);
-            frames += countFrames(display, damageEventBase, damage);
-        }
+        countFrames(display, damageEventBase);
+        const long frames = framesDuring(display, damageEventBase, kSampleSeconds);
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!isRunning(child)) {
             std::printf("FAIL: the program ended after %.0f s: %s\n", elapsed, processOutput(child).c_str());
