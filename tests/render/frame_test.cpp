@@ -21,16 +21,10 @@ class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetViewState();
-        openTestWindow(kWidth, kHeight);
-        glDisable(GL_FOG);
+        startFreshScene(kWidth, kHeight);
         useHiddenParticles();
     }
-    void TearDown() override
-    {
-        resetViewState();
-        glDisable(GL_FOG);
-    }
+    void TearDown() override { endScene(); }
 };
 
 void expectPixelNear(Rgb actual, Rgb expected, int tolerance)

@@ -24,16 +24,13 @@ class SpriteBatchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetViewState();
-        openTestWindow(kWidth, kHeight);
-        glDisable(GL_FOG);
+        startFreshScene(kWidth, kHeight);
         set = movingLayout();
         particles = set.data();
     }
     void TearDown() override
     {
-        resetViewState();
-        glDisable(GL_FOG);
+        endScene();
         useHiddenParticles();
     }
 

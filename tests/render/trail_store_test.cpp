@@ -25,16 +25,13 @@ class TrailStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetViewState();
-        openTestWindow(kWidth, kHeight);
-        glDisable(GL_FOG);
+        startFreshScene(kWidth, kHeight);
         useHiddenParticles();
     }
     void TearDown() override
     {
         useTrailKeeping(detectedTrailKeeping());
-        resetViewState();
-        glDisable(GL_FOG);
+        endScene();
         onReshape(kWidth, kHeight);
         useHiddenParticles();
     }

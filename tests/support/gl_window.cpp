@@ -58,6 +58,19 @@ void openTestWindow(int width, int height)
 
 // What the X server shows in the window, read with XGetImage: reading GL_FRONT
 // back through the driver does not see the swapped image under every driver.
+void startFreshScene(int width, int height)
+{
+    resetViewState();
+    openTestWindow(width, height);
+    glDisable(GL_FOG);
+}
+
+void endScene()
+{
+    resetViewState();
+    glDisable(GL_FOG);
+}
+
 Rgb frontPixel(int x, int y)
 {
     Display* display = glXGetCurrentDisplay();

@@ -15,6 +15,11 @@ struct Rgb {
 
 // Opens the window once per process (later calls resize it) and makes it current.
 void openTestWindow(int width, int height);
+// A fresh scene: the view state at its start values, fog off, the window at this size.
+void startFreshScene(int width, int height);
+// Puts the view state and fog back for the next test.
+void endScene();
+
 // Runs GLUT's event loop until it has nothing left to deliver.
 void drainGlutEvents();
 
