@@ -4,8 +4,11 @@
 #include <GL/glu.h>
 
 #include "app/view_state.h"
+#include "render/drawn_area.h"
+#include "render/fade_tiles.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
+#include "render/trail_fade.h"
 #include "render/trail_store.h"
 #include "sim/particles.h"
 
@@ -39,40 +42,14 @@ void onReshape(int width, int height)
     loadPerspective();
     glViewport(0, 0, width, height);
     detectTrailKeepingOnce(width, height);
+    measureFadeSettlingOnce(width, height);
     // Both buffers start black, so the trails start afresh after every resize.
     glClear(GL_COLOR_BUFFER_BIT);
     glutSwapBuffers();
     glClear(GL_COLOR_BUFFER_BIT);
     glutSwapBuffers();
     startTrailStore(width, height);
-}
-
-void drawTrailFade()
-{
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, static_cast<double>(windowWidth), 0.0, static_cast<double>(windowHeight));
-    glMatrixMode(GL_MODELVIEW);
-    glDepthMask(GL_FALSE);
-    // The quad lies at depth 0.5 against a buffer just cleared to 1.0 and passes
-    // everywhere; not testing it spares the driver a depth read per pixel.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2i(0, 0);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2i(windowWidth, 0);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2i(windowWidth, windowHeight);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2i(0, windowHeight);
-    glEnd();
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+    startFadeArea(width, height);
 }
 
 void setCamera()
@@ -89,6 +66,10 @@ void drawReferenceCube()
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
     glutWireCube(1.0);
+    constexpr float h = 0.5f;
+    const ScenePoint corners[] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                                  {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+    markDrawn(projectedBounds(currentSceneToWindow(), corners, 8));
 }
 
 void drawSpritesOneByOne()
@@ -121,16 +102,19 @@ void drawSpritesOneByOne()
 
 void drawFrame(SpriteDrawing sprites)
 {
+    const bool reference = sprites == SpriteDrawing::kOneByOne;
     glClear(GL_DEPTH_BUFFER_BIT);
     restoreTrailImage();
-    drawTrailFade();
+    fadeTrails(reference ? FadeArea::kWholeWindow : fadeArea());
     setCamera();
     if (showBox)
         drawReferenceCube();
-    if (sprites == SpriteDrawing::kBatched)
-        drawSpritesBatched();
-    else
+    if (reference) {
         drawSpritesOneByOne();
+        markWholeWindowDrawn();
+    } else {
+        drawSpritesBatched();
+    }
     saveTrailImage();
     glutSwapBuffers();
 }

@@ -15,14 +15,15 @@ void onReshape(int width, int height);
 // GLUT display handler: one frame, then a buffer swap.
 void onDisplay();
 
-// The parts of a frame, in the order onDisplay runs them (tests use them too).
-void drawTrailFade();
+// The parts of a frame, in the order onDisplay runs them after the trail fade
+// (render/trail_fade.h); tests use them too. Each marks where it draws.
 void setCamera();
 void drawReferenceCube();
 void drawSpritesOneByOne();
 
-// Which sprite drawing a frame uses: the shipped batch, or the reference that
-// issues the calls one by one (tests and benchmarks compare the two).
+// Which frame to draw: the shipped one (sprites batched, the fade as chosen by
+// useFadeArea), or the reference that issues the sprites' calls one by one over
+// a fade of the whole window (tests and benchmarks compare the two).
 enum class SpriteDrawing { kBatched, kOneByOne };
 // A whole frame, swap included; onDisplay is drawFrame(SpriteDrawing::kBatched).
 void drawFrame(SpriteDrawing sprites);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/view_state.h"
+#include "render/drawn_area.h"
+#include "render/fade_tiles.h"
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "sim/particles.h"
@@ -18,6 +20,19 @@ SpriteVertex spriteVertices[kParticleCount * kVerticesPerSprite];
 float clampedColour(float value)
 {
     return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+}
+
+void markSpriteTiles(const SpriteVertex* vertices)
+{
+    const SceneToWindow view = currentSceneToWindow();
+    for (int i = 0; i < kParticleCount; ++i) {
+        ScenePoint corners[kVerticesPerSprite];
+        for (int corner = 0; corner < kVerticesPerSprite; ++corner) {
+            const SpriteVertex& vertex = vertices[i * kVerticesPerSprite + corner];
+            corners[corner] = ScenePoint{vertex.x, vertex.y, vertex.z};
+        }
+        markDrawn(projectedBounds(view, corners, kVerticesPerSprite));
+    }
 }
 
 }  // namespace
@@ -74,8 +89,9 @@ void drawSpritesBatched()
     fillSpriteVertices(spriteVertices, billboardAxes(rotationX, rotationY));
     glInterleavedArrays(GL_T2F_C3F_V3F, 0, spriteVertices);
     glDrawArrays(GL_QUADS, 0, kParticleCount * kVerticesPerSprite);
-    // Nothing else draws from arrays; leave the client state as GL starts.
+    // Leave the client state as GL starts.
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+    markSpriteTiles(spriteVertices);
 }

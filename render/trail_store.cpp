@@ -3,16 +3,21 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/view_state.h"
 #include "render/gl_extensions.h"
 #include "render/render_state.h"
+#include "render/trail_fade.h"
 
 namespace {
 
 bool detected = false;
+bool swapExchanges = false;
+std::vector<int> changedCorners;
 TrailKeeping detectedKeeping = TrailKeeping::kBackBuffer;
 TrailKeeping chosenKeeping = TrailKeeping::kBackBuffer;
 
@@ -86,6 +91,18 @@ void createBlackTexture(int width, int height)
     glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
 }
 
+// Corners as collectRecentTiles gives them: lower left first, upper right third.
+void copyRectanglesIntoTexture(const std::vector<int>& corners)
+{
+    for (size_t at = 0; at + 8 <= corners.size(); at += 8) {
+        const int left = corners[at], bottom = corners[at + 1];
+        const int right = std::min(corners[at + 4], static_cast<int>(imageWidth));
+        const int top = std::min(corners[at + 5], static_cast<int>(imageHeight));
+        if (left < right && bottom < top)
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, left, bottom, left, bottom, right - left, top - bottom);
+    }
+}
+
 bool textureInUse()
 {
     return chosenKeeping == TrailKeeping::kTexture && textureWidth > 0 && textureHeight > 0;
@@ -93,7 +110,11 @@ bool textureInUse()
 
 }  // namespace
 
-bool backBufferSurvivesSwaps()
+namespace {
+
+enum class BackBufferAfterSwaps { kShownFrame, kFrameBefore, kLost };
+
+BackBufferAfterSwaps backBufferAfterSwaps()
 {
     GLint scissorBox[4];
     glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
@@ -111,7 +132,23 @@ bool backBufferSurvivesSwaps()
     glDisable(GL_SCISSOR_TEST);
     // The second mark after a copy, the first after an exchange; anything else
     // (black, a third buffer, garbage) means the image is not kept.
-    return matchesMark(pixel, kSecondMark) || matchesMark(pixel, kFirstMark);
+    if (matchesMark(pixel, kSecondMark))
+        return BackBufferAfterSwaps::kShownFrame;
+    if (matchesMark(pixel, kFirstMark))
+        return BackBufferAfterSwaps::kFrameBefore;
+    return BackBufferAfterSwaps::kLost;
+}
+
+}  // namespace
+
+bool backBufferSurvivesSwaps()
+{
+    return backBufferAfterSwaps() != BackBufferAfterSwaps::kLost;
+}
+
+int framesBetweenDrawsIntoOneBuffer()
+{
+    return chosenKeeping == TrailKeeping::kBackBuffer && swapExchanges ? 2 : 1;
 }
 
 TrailKeeping detectedTrailKeeping()
@@ -136,7 +173,9 @@ void detectTrailKeepingOnce(int width, int height)
     if (detected || width <= 0 || height <= 0)
         return;
     detected = true;
-    detectedKeeping = backBufferSurvivesSwaps() ? TrailKeeping::kBackBuffer : TrailKeeping::kTexture;
+    const BackBufferAfterSwaps found = backBufferAfterSwaps();
+    swapExchanges = found == BackBufferAfterSwaps::kFrameBefore;
+    detectedKeeping = found != BackBufferAfterSwaps::kLost ? TrailKeeping::kBackBuffer : TrailKeeping::kTexture;
     chosenKeeping = detectedKeeping;
 }
 
@@ -187,6 +226,9 @@ void saveTrailImage()
         return;
     glBindTexture(GL_TEXTURE_2D, kTrailTextureName);
     glReadBuffer(GL_BACK);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, imageWidth, imageHeight);
+    if (collectChangedArea(changedCorners))
+        copyRectanglesIntoTexture(changedCorners);
+    else
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, imageWidth, imageHeight);
     glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
 }

@@ -16,6 +16,11 @@ constexpr GLuint kTrailTextureName = 11;
 // one corner pixel of both buffers, which the caller then clears.
 bool backBufferSurvivesSwaps();
 
+// How many frames lie between two that draw into the same image: 1 when each
+// frame draws over the one just shown (a copying swap, or the texture), 2 when
+// over the one before it (a swap that exchanges the two buffers).
+int framesBetweenDrawsIntoOneBuffer();
+
 // What the first reshape found (kBackBuffer until then).
 TrailKeeping detectedTrailKeeping();
 TrailKeeping trailKeeping();
@@ -28,6 +33,7 @@ void useTrailKeeping(TrailKeeping keeping);
 void detectTrailKeepingOnce(int width, int height);
 void startTrailStore(int width, int height);
 // For onDisplay: the kept image into the back buffer before the fade, and the
-// finished frame into the texture before the swap. Nothing on the back-buffer path.
+// finished frame into the texture before the swap, only where the frame can
+// have changed it. Nothing on the back-buffer path.
 void restoreTrailImage();
 void saveTrailImage();

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "app/view_state.h"
+#include "render/fade_tiles.h"
 #include "render/frame.h"
+#include "render/trail_fade.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -111,24 +113,31 @@ TEST_F(FrameTest, RedFollowsTheProductOfTheVelocityComponents)
 
 TEST_F(FrameTest, EachFrameKeepsFourFifthsOfThePreviousImage)
 {
-    // Start from white in both buffers; with no sprite in sight each frame only fades.
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0, 0, 0, 0);
-    int roundedEachFrame = 255;
-    for (int frame = 1; frame <= 12; ++frame) {
-        onDisplay();
-        roundedEachFrame = static_cast<int>(std::lround(roundedEachFrame * 0.8));
-        const Rgb pixel = frontPixel(kCentreX, kCentreY);
-        SCOPED_TRACE(frame);
-        EXPECT_NEAR(pixel.g, roundedEachFrame, 1);
-        EXPECT_NEAR(pixel.g, 255 * std::pow(0.8, frame), frame);
-        EXPECT_EQ(pixel.r, pixel.g);
-        EXPECT_EQ(frontPixel(0, 0).g, pixel.g) << "the fade covers the corners too";
-        EXPECT_EQ(frontPixel(kWidth - 1, kHeight - 1).g, pixel.g);
+    for (FadeArea area : {FadeArea::kWholeWindow, FadeArea::kDrawnTiles}) {
+        SCOPED_TRACE(area == FadeArea::kWholeWindow ? "whole window" : "drawn tiles");
+        useFadeArea(area);
+        onReshape(kWidth, kHeight);
+        // Start from white in both buffers; with no sprite in sight each frame only fades.
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glutSwapBuffers();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        markWholeWindowDrawn();  // drawn here, not by a frame: the tiles must be told
+        int roundedEachFrame = 255;
+        for (int frame = 1; frame <= 12; ++frame) {
+            onDisplay();
+            roundedEachFrame = static_cast<int>(std::lround(roundedEachFrame * 0.8));
+            const Rgb pixel = frontPixel(kCentreX, kCentreY);
+            SCOPED_TRACE(frame);
+            EXPECT_NEAR(pixel.g, roundedEachFrame, 1);
+            EXPECT_NEAR(pixel.g, 255 * std::pow(0.8, frame), frame);
+            EXPECT_EQ(pixel.r, pixel.g);
+            EXPECT_EQ(frontPixel(0, 0).g, pixel.g) << "the fade covers the corners too";
+            EXPECT_EQ(frontPixel(kWidth - 1, kHeight - 1).g, pixel.g);
+        }
     }
+    useFadeArea(FadeArea::kDrawnTiles);
 }
 
 TEST_F(FrameTest, ReshapeLeavesBothBuffersBlack)

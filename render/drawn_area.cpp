@@ -1,0 +1,123 @@
+#include "render/drawn_area.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/view_state.h"
+
+namespace {
+
+constexpr int kMostPoints = 8;
+
+struct ClipPoint {
+    double x, y, z, w;
+};
+
+ClipPoint toClip(const double* m, const ScenePoint& p)
+{
+    const double x = p.x, y = p.y, z = p.z;
+    return ClipPoint{m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                     m[2] * x + m[6] * y + m[10] * z + m[14], m[3] * x + m[7] * y + m[11] * z + m[15]};
+}
+
+// Not negative on the near plane's visible side.
+double pastNearPlane(const ClipPoint& c)
+{
+    return c.z + c.w;
+}
+
+bool finite(const ClipPoint& c)
+{
+    return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z) && std::isfinite(c.w);
+}
+
+struct WindowBounds {
+    double left = HUGE_VAL, bottom = HUGE_VAL, right = -HUGE_VAL, top = -HUGE_VAL;
+    bool unknown = false;
+};
+
+void include(WindowBounds& bounds, const SceneToWindow& view, const ClipPoint& c)
+{
+    if (!(c.w > 0.0)) {
+        bounds.unknown = true;
+        return;
+    }
+    const double x = (c.x / c.w + 1.0) * 0.5 * view.width;
+    const double y = (c.y / c.w + 1.0) * 0.5 * view.height;
+    bounds.left = std::min(bounds.left, x);
+    bounds.right = std::max(bounds.right, x);
+    bounds.bottom = std::min(bounds.bottom, y);
+    bounds.top = std::max(bounds.top, y);
+}
+
+// Whole pixels, margin included, clamped near the window before leaving doubles.
+int toPixel(double edge, int margin, int size)
+{
+    const double reach = std::abs(margin) + 1.0;
+    const double clamped = std::max(-reach, std::min(edge + margin, size + reach));
+    return static_cast<int>(margin < 0 ? std::floor(clamped) : std::ceil(clamped));
+}
+
+}  // namespace
+
+SceneToWindow currentSceneToWindow()
+{
+    double projection[16], modelview[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    SceneToWindow view{{}, windowWidth, windowHeight};
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k)
+                sum += projection[k * 4 + row] * modelview[column * 4 + k];
+            view.matrix[column * 4 + row] = sum;
+        }
+    }
+    return view;
+}
+
+PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, int count)
+{
+    const PixelBox wholeWindow{0, 0, view.width, view.height};
+    if (count > kMostPoints)
+        return wholeWindow;
+    ClipPoint clip[kMostPoints];
+    int visible = 0;
+    for (int i = 0; i < count; ++i) {
+        clip[i] = toClip(view.matrix, points[i]);
+        if (!finite(clip[i]))
+            return wholeWindow;
+        visible += pastNearPlane(clip[i]) >= 0.0 ? 1 : 0;
+    }
+    if (visible == 0)
+        return PixelBox{0, 0, 0, 0};
+    WindowBounds bounds;
+    for (int i = 0; i < count; ++i) {
+        const double di = pastNearPlane(clip[i]);
+        if (di < 0.0)
+            continue;
+        include(bounds, view, clip[i]);
+        // Where the hull crosses the near plane: on some segment from this
+        // point to one behind the plane.
+        for (int j = 0; j < count && visible < count; ++j) {
+            const double dj = pastNearPlane(clip[j]);
+            if (dj >= 0.0)
+                continue;
+            const double t = di / (di - dj);
+            const ClipPoint& a = clip[i];
+            const ClipPoint& b = clip[j];
+            include(bounds, view,
+                    ClipPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z),
+                              a.w + t * (b.w - a.w)});
+        }
+    }
+    if (bounds.unknown)
+        return wholeWindow;
+    return PixelBox{toPixel(bounds.left, -kDrawnMarginPixels, view.width),
+                    toPixel(bounds.bottom, -kDrawnMarginPixels, view.height),
+                    toPixel(bounds.right, kDrawnMarginPixels, view.width),
+                    toPixel(bounds.top, kDrawnMarginPixels, view.height)};
+}

@@ -1,0 +1,29 @@
+// Where in the window a shape of the scene can draw: its corners through the
+// camera and the projection, clipped by the near plane, widened by a margin
+// for rasterisation, texture filtering and line smoothing.
+#pragma once
+
+#include "render/fade_tiles.h"
+
+struct ScenePoint {
+    float x, y, z;
+};
+
+// Scene to clip coordinates (projection times modelview, column-major as GL
+// keeps them) and the viewport, which covers the window.
+struct SceneToWindow {
+    double matrix[16];
+    int width, height;
+};
+
+// Wide enough for the smoothed 1.5-pixel lines of the cube and for rounding.
+constexpr int kDrawnMarginPixels = 3;
+
+// The current GL matrices and the window size.
+SceneToWindow currentSceneToWindow();
+
+// Bounds of the pixels that the convex hull of `points` (at most 8) can touch,
+// margin included: empty when the hull lies wholly on the eye's side of the
+// near plane, the whole window when that cannot be told (a coordinate that is
+// not a finite number, too many points).
+PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, int count);

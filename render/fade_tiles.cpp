@@ -1,0 +1,132 @@
+#include "render/fade_tiles.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Tiles never drawn into since the reshape: black in both buffers already.
+constexpr long long kNeverDrawn = LLONG_MIN / 2;
+
+int gridWidth = 0;
+int gridHeight = 0;
+int tileSize = kFadeTileSize;
+int columns = 0;
+int rows = 0;
+long long frame = 0;
+std::vector<long long> lastDrawn;
+
+// A horizontal run of recent tiles, grown upwards while the rows above have
+// a run of the same extent.
+struct Run {
+    int firstColumn, lastColumn, bottomRow;
+};
+// Kept between frames so that collecting allocates nothing once warm.
+std::vector<Run> openRuns;
+std::vector<Run> rowRuns;
+
+int tilesFor(int pixels)
+{
+    return pixels > 0 ? (pixels + tileSize - 1) / tileSize : 0;
+}
+
+void addRectangle(const Run& run, int topRow, std::vector<int>& corners)
+{
+    const int left = run.firstColumn * tileSize;
+    const int right = std::min((run.lastColumn + 1) * tileSize, gridWidth);
+    const int bottom = run.bottomRow * tileSize;
+    const int top = std::min(topRow * tileSize, gridHeight);
+    corners.insert(corners.end(), {left, bottom, right, bottom, right, top, left, top});
+}
+
+void collectRowRuns(int row, long long oldest, std::vector<Run>& runs)
+{
+    runs.clear();
+    const long long* drawn = &lastDrawn[static_cast<size_t>(row) * columns];
+    for (int column = 0; column < columns; ++column) {
+        if (drawn[column] < oldest)
+            continue;
+        if (!runs.empty() && runs.back().lastColumn == column - 1)
+            runs.back().lastColumn = column;
+        else
+            runs.push_back(Run{column, column, row});
+    }
+}
+
+// Runs of `row` continue the open runs of the same extent below them; open runs
+// that do not go on end below `row` and become rectangles.
+void continueRuns(int row, std::vector<Run>& open, std::vector<Run>& current, std::vector<int>& corners)
+{
+    size_t below = 0;
+    for (Run& run : current) {
+        while (below < open.size() && open[below].firstColumn < run.firstColumn)
+            addRectangle(open[below++], row, corners);
+        if (below < open.size() && open[below].firstColumn == run.firstColumn &&
+            open[below].lastColumn == run.lastColumn)
+            run.bottomRow = open[below++].bottomRow;
+    }
+    while (below < open.size())
+        addRectangle(open[below++], row, corners);
+    open.swap(current);
+}
+
+}  // namespace
+
+void startFadeTiles(int width, int height, int size)
+{
+    tileSize = size > 0 ? size : kFadeTileSize;
+    gridWidth = std::max(width, 0);
+    gridHeight = std::max(height, 0);
+    columns = tilesFor(gridWidth);
+    rows = tilesFor(gridHeight);
+    frame = 0;
+    lastDrawn.assign(static_cast<size_t>(columns) * rows, kNeverDrawn);
+}
+
+void startTileFrame()
+{
+    ++frame;
+}
+
+void markDrawn(const PixelBox& box)
+{
+    const int left = std::max(box.left, 0);
+    const int bottom = std::max(box.bottom, 0);
+    const int right = std::min(box.right, gridWidth);
+    const int top = std::min(box.top, gridHeight);
+    if (left >= right || bottom >= top)
+        return;
+    for (int row = bottom / tileSize; row <= (top - 1) / tileSize; ++row) {
+        long long* drawn = &lastDrawn[static_cast<size_t>(row) * columns];
+        std::fill(drawn + left / tileSize, drawn + (right - 1) / tileSize + 1, frame);
+    }
+}
+
+void markWholeWindowDrawn()
+{
+    std::fill(lastDrawn.begin(), lastDrawn.end(), frame);
+}
+
+void collectRecentTiles(int frames, std::vector<int>& corners)
+{
+    corners.clear();
+    const long long oldest = frame - frames;
+    openRuns.clear();
+    for (int row = 0; row < rows; ++row) {
+        collectRowRuns(row, oldest, rowRuns);
+        continueRuns(row, openRuns, rowRuns, corners);
+    }
+    for (const Run& run : openRuns)
+        addRectangle(run, rows, corners);
+}
+
+void forgetTileDrawing(int column, int row)
+{
+    if (column >= 0 && column < columns && row >= 0 && row < rows)
+        lastDrawn[static_cast<size_t>(row) * columns + column] = kNeverDrawn;
+}
+
+int fadeTileSize()
+{
+    return tileSize;
+}

@@ -1,0 +1,35 @@
+// Which parts of the window the trail fade can still change. The window is cut
+// into square tiles; each remembers the last frame that drew into it. A pixel
+// faded often enough after its last drawing holds a value the fade leaves as it
+// is, so only tiles drawn into within that many frames need the fade at all.
+// Plain bookkeeping: nothing here calls GL.
+#pragma once
+
+#include <vector>
+
+// Window pixels from left to right and bottom to top; right and top excluded.
+struct PixelBox {
+    int left, bottom, right, top;
+};
+
+// Edge of a tile in pixels, chosen by measurement (BENCHMARKS.md).
+constexpr int kFadeTileSize = 32;
+
+// A grid over a window of this size with every tile clean, as after a reshape
+// leaves both buffers black. Counts frames from 0 again.
+void startFadeTiles(int width, int height, int tileSize = kFadeTileSize);
+// The next frame: drawing marked from here on belongs to it.
+void startTileFrame();
+// This frame draws into (part of) these pixels; outside the window is ignored.
+void markDrawn(const PixelBox& box);
+void markWholeWindowDrawn();
+
+// Rectangles covering exactly the tiles drawn into in this frame or the
+// `frames` before it, as x, y corner pairs, four corners a rectangle in
+// counter-clockwise order. Neighbouring tiles of a row make one rectangle, and
+// rows of the same extent one above the other merge. Replaces `corners`.
+void collectRecentTiles(int frames, std::vector<int>& corners);
+
+// For tests: as if nothing had been drawn into this tile since the reshape.
+void forgetTileDrawing(int column, int row);
+int fadeTileSize();

@@ -1,0 +1,197 @@
+#include "render/trail_fade.h"
+
+#include <GL/glu.h>
+
+#include "app/view_state.h"
+#include "render/fade_settling.h"
+#include "render/fade_tiles.h"
+#include "render/frame.h"
+#include "render/trail_store.h"
+
+namespace {
+
+FadeArea chosenArea = FadeArea::kDrawnTiles;
+int chosenTileSize = kFadeTileSize;
+bool settlingMeasured = false;
+std::optional<int> settlingFades;
+bool fadedByTiles = false;
+std::vector<int> fadeCorners;
+
+// Every value in every channel, in each row at other places, so that a
+// result that depends on where the pixel lies (dithering) shows.
+constexpr int kRampWidth = 256;
+constexpr int kRampRows = 4;
+constexpr int kRampChannels = 3;
+// Far more than any rounding needs to bring 255 down to where it stays.
+constexpr int kMeasuredFades = 64;
+
+unsigned char rampValue(int x, int row, int channel)
+{
+    return static_cast<unsigned char>((x + 67 * row + 85 * channel) & 255);
+}
+
+void beginFade()
+{
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, static_cast<double>(windowWidth), 0.0, static_cast<double>(windowHeight));
+    glMatrixMode(GL_MODELVIEW);
+    glDepthMask(GL_FALSE);
+    // The quads lie at depth 0.5 against a buffer just cleared to 1.0 and pass
+    // everywhere; not testing them spares the driver a depth read per pixel.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
+}
+
+void endFade()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void drawFadeRectangles(const std::vector<int>& corners)
+{
+    if (corners.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_INT, 0, corners.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+std::vector<unsigned char> readRamp()
+{
+    std::vector<unsigned char> pixels(kRampWidth * kRampRows * kRampChannels);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kRampWidth, kRampRows, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+void writeRamp()
+{
+    std::vector<unsigned char> pixels;
+    for (int row = 0; row < kRampRows; ++row) {
+        for (int x = 0; x < kRampWidth; ++x) {
+            for (int channel = 0; channel < kRampChannels; ++channel)
+                pixels.push_back(rampValue(x, row, channel));
+        }
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_FOG);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glRasterPos2i(0, 0);
+    glDrawPixels(kRampWidth, kRampRows, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glEnable(GL_BLEND);
+}
+
+int fadeWindowFrames()
+{
+    return *settlingFades * framesBetweenDrawsIntoOneBuffer();
+}
+
+}  // namespace
+
+void useFadeArea(FadeArea area)
+{
+    chosenArea = area;
+}
+
+FadeArea fadeArea()
+{
+    return chosenArea;
+}
+
+void useFadeTileSize(int pixels)
+{
+    chosenTileSize = pixels;
+}
+
+std::vector<std::vector<unsigned char>> readFadedRamp(int fades)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
+                 GL_PIXEL_MODE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    beginFade();
+    writeRamp();
+    std::vector<std::vector<unsigned char>> readings{readRamp()};
+    const std::vector<int> ramp{0, 0, kRampWidth, 0, kRampWidth, kRampRows, 0, kRampRows};
+    for (int fade = 0; fade < fades; ++fade) {
+        beginFade();
+        drawFadeRectangles(ramp);
+        readings.push_back(readRamp());
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    return readings;
+}
+
+void measureFadeSettlingOnce(int width, int height)
+{
+    if (settlingMeasured || width < kRampWidth || height < kRampRows)
+        return;
+    settlingMeasured = true;
+    settlingFades = fadesUntilSettled(readFadedRamp(kMeasuredFades), kRampChannels);
+}
+
+std::optional<int> measuredFadesUntilSettled()
+{
+    return settlingFades;
+}
+
+void startFadeArea(int width, int height)
+{
+    startFadeTiles(width, height, chosenTileSize);
+}
+
+void drawTrailFade()
+{
+    beginFade();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(0, 0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(windowWidth, 0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(windowWidth, windowHeight);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(0, windowHeight);
+    glEnd();
+    endFade();
+}
+
+void fadeTrails(FadeArea area)
+{
+    startTileFrame();
+    fadedByTiles = area == FadeArea::kDrawnTiles && settlingFades.has_value();
+    if (!fadedByTiles) {
+        drawTrailFade();
+        return;
+    }
+    collectRecentTiles(fadeWindowFrames(), fadeCorners);
+    beginFade();
+    drawFadeRectangles(fadeCorners);
+    endFade();
+}
+
+bool collectChangedArea(std::vector<int>& corners)
+{
+    if (!fadedByTiles)
+        return false;
+    collectRecentTiles(fadeWindowFrames(), corners);
+    return true;
+}
