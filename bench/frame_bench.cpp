@@ -1,95 +1,152 @@
-// CPU time of one frame, swap and glFinish included, drawn call for call and as
-// shipped, at the windowed size and at full HD, with trails kept either way.
-// Needs an X server: run under xvfb-run with a 1920x1080x24 screen.
-//
-// The call-for-call frame costs several times more in the first few hundred
-// frames of a process than later: the C library's allocator has not yet settled
-// on the driver's per-draw allocations (page faults and copies). So each figure
-// is taken either from a fresh process ("cold": frames 11 to 110; the first 10,
-// in which llvmpipe compiles its shaders once, are left out) or after 400
-// frames of warm-up ("steady"); bench/frame_bench.sh runs every case in a
-// process of its own, so that no case warms another.
+// Steady frames as the screen saver draws them: the program's first layout,
+// one tick and one frame after another, frames 501 to 700 of a process timed
+// (the first 500 settle the layout, the driver's shaders and the C library's
+// allocator on the driver's per-draw allocations). CPU time of the whole
+// process (llvmpipe rasterises on worker threads) and wall time, the buffer
+// swap and glFinish included. Needs an X server with a screen as large as the
+// largest window: bench/frame_bench.sh runs every case in a process of its own
+// under xvfb-run, so that no case warms another.
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <vector>
 
 #include "app/view_state.h"
+#include "render/fade_tiles.h"
 #include "render/frame.h"
 #include "render/render_state.h"
+#include "render/sprite_batch.h"
+#include "render/trail_fade.h"
 #include "render/trail_store.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
 
 namespace {
 
+constexpr int kWarmUpFrames = 500;
+constexpr int kMeasuredFrames = 200;
+
 std::vector<Particle> benchParticles(kParticleCount);
 
-void openWindowOnce()
+// range(0), range(1): window size; range(2): 1 for the texture-kept trails;
+// range(3): the fade tile's edge in pixels, 0 for the fade over the whole window.
+void startRun(const benchmark::State& state)
 {
-    static bool open = false;
-    if (open)
-        return;
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
     int argc = 1;
     char name[] = "nimbral-bench";
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(0, 0);
-    glutInitWindowSize(800, 600);
+    glutInitWindowSize(width, height);
     glutCreateWindow(kWindowTitle);
     glutDisplayFunc([] {});
     initRenderState();
+    for (int i = 0; i < 20; ++i)
+        glutMainLoopEvent();
+    useTrailKeeping(state.range(2) != 0 ? TrailKeeping::kTexture : TrailKeeping::kBackBuffer);
+    useFadeArea(state.range(3) != 0 ? FadeArea::kDrawnTiles : FadeArea::kWholeWindow);
+    if (state.range(3) != 0)
+        useFadeTileSize(static_cast<int>(state.range(3)));
+    onReshape(width, height);
     particles = benchParticles.data();
     resetRandomGenerator();
     seedAllParticles();
-    for (int tick = 0; tick < 30; ++tick)
-        tickAllParticles();  // some motion, so that red shows
-    rotationX = 20.0f;
-    rotationY = 30.0f;
-    open = true;
 }
 
-void resizeTo(int width, int height)
+void tickAndDraw(SpriteDrawing drawing)
 {
-    glutReshapeWindow(width, height);
-    for (int i = 0; i < 20; ++i)
-        glutMainLoopEvent();
-    onReshape(width, height);
+    tickAllParticles();
+    drawFrame(drawing);
 }
 
-constexpr int kMeasuredFrames = 100;
-constexpr int kShaderFrames = 10;
-constexpr int kWarmUpFrames = 400;
-
-// range(0), range(1): window size; range(2): 1 for the texture-kept trails;
-// range(3): 1 for the steady state after warm-up.
 void frame(benchmark::State& state, SpriteDrawing drawing)
 {
-    openWindowOnce();
-    useTrailKeeping(state.range(2) != 0 ? TrailKeeping::kTexture : TrailKeeping::kBackBuffer);
-    resizeTo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const int warmUp = state.range(3) != 0 ? kWarmUpFrames : kShaderFrames;
-    for (int i = 0; i < warmUp; ++i)
-        drawFrame(drawing);
+    startRun(state);
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        tickAndDraw(drawing);
     glFinish();
     for (auto _ : state) {
-        drawFrame(drawing);
+        tickAndDraw(drawing);
         glFinish();
     }
-    useTrailKeeping(detectedTrailKeeping());
 }
 
-void configure(benchmark::internal::Benchmark* benchmark)
+// The floor: a frame that does nothing but swap.
+void swapOnly(benchmark::State& state)
 {
-    benchmark->ArgNames({"width", "height", "texture", "steady"});
-    for (int texture : {0, 1}) {
-        for (int steady : {0, 1}) {
-            benchmark->Args({800, 600, texture, steady});
-            benchmark->Args({1920, 1080, texture, steady});
-        }
+    startRun(state);
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        glutSwapBuffers();
+    glFinish();
+    for (auto _ : state) {
+        glutSwapBuffers();
+        glFinish();
     }
-    // CPU time of the whole process: Mesa's llvmpipe rasterises on worker threads.
+}
+
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Where a shipped frame's CPU time goes: each part finished with glFinish
+// before the next starts, so that llvmpipe's rasterising is counted with the
+// part that asked for it (the parts then overlap less than in a real frame).
+struct PartTimer {
+    benchmark::State& state;
+    double last = processSeconds();
+    void lap(const char* part)
+    {
+        glFinish();
+        const double now = processSeconds();
+        state.counters[part] += 1e3 * (now - last);
+        last = now;
+    }
+};
+
+void parts(benchmark::State& state)
+{
+    startRun(state);
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        tickAndDraw(SpriteDrawing::kBatched);
+    glFinish();
+    for (const char* part : {"tick", "restore", "fade", "sprites", "save", "swap"})
+        state.counters[part] = benchmark::Counter(0.0, benchmark::Counter::kAvgIterations);
+    for (auto _ : state) {
+        PartTimer timer{state};
+        tickAllParticles();
+        timer.lap("tick");
+        glClear(GL_DEPTH_BUFFER_BIT);
+        restoreTrailImage();
+        timer.lap("restore");
+        fadeTrails(fadeArea());
+        timer.lap("fade");
+        setCamera();
+        drawSpritesBatched();
+        timer.lap("sprites");
+        saveTrailImage();
+        timer.lap("save");
+        glutSwapBuffers();
+        timer.lap("swap");
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark, const std::vector<int>& tiles, bool texture)
+{
+    benchmark->ArgNames({"width", "height", "texture", "tile"});
+    for (int keepsInTexture : {0, 1}) {
+        if (keepsInTexture == 1 && !texture)
+            continue;
+        for (const auto& size : {std::pair<int, int>{800, 600}, {1920, 1080}, {3840, 2160}})
+            for (int tile : tiles)
+                benchmark->Args({size.first, size.second, keepsInTexture, tile});
+    }
     benchmark->Iterations(kMeasuredFrames)
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
@@ -98,7 +155,10 @@ void configure(benchmark::internal::Benchmark* benchmark)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(frame, callForCall, SpriteDrawing::kOneByOne)->Apply(configure);
-BENCHMARK_CAPTURE(frame, shipped, SpriteDrawing::kBatched)->Apply(configure);
+BENCHMARK_CAPTURE(frame, callForCall, SpriteDrawing::kOneByOne)->Apply([](auto* b) { sizes(b, {0}, true); });
+// tile 0: as shipped before the tiles, the whole window faded every frame.
+BENCHMARK_CAPTURE(frame, shipped, SpriteDrawing::kBatched)->Apply([](auto* b) { sizes(b, {0, 16, 32, 64}, true); });
+BENCHMARK(swapOnly)->Apply([](auto* b) { sizes(b, {0}, false); });
+BENCHMARK(parts)->Apply([](auto* b) { sizes(b, {0, kFadeTileSize}, true); });
 
 BENCHMARK_MAIN();
