@@ -116,13 +116,14 @@ void parts(benchmark::State& state)
     for (int i = 0; i < kWarmUpFrames; ++i)
         tickAndDraw(SpriteDrawing::kBatched);
     glFinish();
-    for (const char* part : {"tick", "restore", "fade", "sprites", "save", "swap"})
+    for (const char* part : {"tick", "depth", "restore", "fade", "sprites", "save", "swap"})
         state.counters[part] = benchmark::Counter(0.0, benchmark::Counter::kAvgIterations);
     for (auto _ : state) {
         PartTimer timer{state};
         tickAllParticles();
         timer.lap("tick");
-        glClear(GL_DEPTH_BUFFER_BIT);
+        clearDepthWhereDrawn(fadeArea());
+        timer.lap("depth");
         restoreTrailImage();
         timer.lap("restore");
         fadeTrails(fadeArea());

@@ -103,9 +103,10 @@ void drawSpritesOneByOne()
 void drawFrame(SpriteDrawing sprites)
 {
     const bool reference = sprites == SpriteDrawing::kOneByOne;
-    glClear(GL_DEPTH_BUFFER_BIT);
+    const FadeArea area = reference ? FadeArea::kWholeWindow : fadeArea();
+    clearDepthWhereDrawn(area);
     restoreTrailImage();
-    fadeTrails(reference ? FadeArea::kWholeWindow : fadeArea());
+    fadeTrails(area);
     setCamera();
     if (showBox)
         drawReferenceCube();

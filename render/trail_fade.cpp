@@ -15,7 +15,9 @@ int chosenTileSize = kFadeTileSize;
 bool settlingMeasured = false;
 std::optional<int> settlingFades;
 bool fadedByTiles = false;
+bool depthClearedSinceReshape = false;
 std::vector<int> fadeCorners;
+std::vector<int> depthCorners;
 
 // Every value in every channel, in each row at other places, so that a
 // result that depends on where the pixel lies (dithering) shows.
@@ -156,6 +158,33 @@ std::optional<int> measuredFadesUntilSettled()
 void startFadeArea(int width, int height)
 {
     startFadeTiles(width, height, chosenTileSize);
+    depthClearedSinceReshape = false;
+}
+
+void clearDepthWhereDrawn(FadeArea area)
+{
+    if (area == FadeArea::kWholeWindow || !depthClearedSinceReshape) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depthClearedSinceReshape = true;
+        return;
+    }
+    collectBoxesOfThisFrame(depthCorners);
+    if (depthCorners.empty())
+        return;
+    // One draw of the boxes instead of a scissored clear for each: a depth
+    // range of 1 to 1 puts exactly the clear value into the depth buffer.
+    beginFade();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(1.0, 1.0);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_BLEND);
+    drawFadeRectangles(depthCorners);
+    glEnable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LESS);
 }
 
 void drawTrailFade()

@@ -28,6 +28,10 @@ std::vector<std::vector<unsigned char>> readFadedRamp(int fades);
 // For onReshape, after the buffers are cleared: every tile clean.
 void startFadeArea(int width, int height);
 
+// The depth buffer back to 1.0 at the start of a frame, before the fade. With
+// kDrawnTiles only in the boxes the last frame drew into, the one place depth
+// was written since, once a whole clear after the reshape has set the rest.
+void clearDepthWhereDrawn(FadeArea area);
 // The fade of one frame, with the camera not yet set. kWholeWindow fades every
 // pixel, as the reference frame does.
 void fadeTrails(FadeArea area);
