@@ -110,13 +110,26 @@ struct PartTimer {
     }
 };
 
+// The share of the window, in per cent, that the next frame's fade covers.
+double fadedShare()
+{
+    if (fadeArea() == FadeArea::kWholeWindow || !measuredFadesUntilSettled())
+        return 100.0;
+    static std::vector<int> corners;
+    collectRecentTiles(*measuredFadesUntilSettled() * framesBetweenDrawsIntoOneBuffer(), corners);
+    double area = 0.0;
+    for (size_t at = 0; at + 8 <= corners.size(); at += 8)
+        area += static_cast<double>(corners[at + 2] - corners[at]) * (corners[at + 5] - corners[at + 1]);
+    return 100.0 * area / (static_cast<double>(windowWidth) * windowHeight);
+}
+
 void parts(benchmark::State& state)
 {
     startRun(state);
     for (int i = 0; i < kWarmUpFrames; ++i)
         tickAndDraw(SpriteDrawing::kBatched);
     glFinish();
-    for (const char* part : {"tick", "depth", "restore", "fade", "sprites", "save", "swap"})
+    for (const char* part : {"tick", "depth", "restore", "fade", "sprites", "save", "swap", "faded"})
         state.counters[part] = benchmark::Counter(0.0, benchmark::Counter::kAvgIterations);
     for (auto _ : state) {
         PartTimer timer{state};
@@ -135,15 +148,16 @@ void parts(benchmark::State& state)
         timer.lap("save");
         glutSwapBuffers();
         timer.lap("swap");
+        state.counters["faded"] += fadedShare();
     }
 }
 
-void sizes(benchmark::internal::Benchmark* benchmark, const std::vector<int>& tiles, bool texture)
+// Every window size, with each of these tile sizes and trail keepings.
+void sizes(benchmark::internal::Benchmark* benchmark, const std::vector<int>& tiles,
+           const std::vector<int>& keepings)
 {
     benchmark->ArgNames({"width", "height", "texture", "tile"});
-    for (int keepsInTexture : {0, 1}) {
-        if (keepsInTexture == 1 && !texture)
-            continue;
+    for (int keepsInTexture : keepings) {
         for (const auto& size : {std::pair<int, int>{800, 600}, {1920, 1080}, {3840, 2160}})
             for (int tile : tiles)
                 benchmark->Args({size.first, size.second, keepsInTexture, tile});
@@ -156,10 +170,16 @@ void sizes(benchmark::internal::Benchmark* benchmark, const std::vector<int>& ti
 
 }  // namespace
 
-BENCHMARK_CAPTURE(frame, callForCall, SpriteDrawing::kOneByOne)->Apply([](auto* b) { sizes(b, {0}, true); });
+BENCHMARK_CAPTURE(frame, callForCall, SpriteDrawing::kOneByOne)->Apply([](auto* b) { sizes(b, {0}, {0, 1}); });
 // tile 0: as shipped before the tiles, the whole window faded every frame.
-BENCHMARK_CAPTURE(frame, shipped, SpriteDrawing::kBatched)->Apply([](auto* b) { sizes(b, {0, 16, 32, 64}, true); });
-BENCHMARK(swapOnly)->Apply([](auto* b) { sizes(b, {0}, false); });
-BENCHMARK(parts)->Apply([](auto* b) { sizes(b, {0, kFadeTileSize}, true); });
+BENCHMARK_CAPTURE(frame, shipped, SpriteDrawing::kBatched)->Apply([](auto* b) {
+    sizes(b, {0, 16, 32, 64}, {0});
+    sizes(b, {0, kFadeTileSize}, {1});
+});
+BENCHMARK(swapOnly)->Apply([](auto* b) { sizes(b, {0}, {0}); });
+BENCHMARK(parts)->Apply([](auto* b) {
+    sizes(b, {0, 16, 32, 64}, {0});
+    sizes(b, {0, kFadeTileSize}, {1});
+});
 
 BENCHMARK_MAIN();
