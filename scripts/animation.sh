@@ -16,22 +16,8 @@ colours=${COLOURS:-48}
 
 . scripts/lib/xserver.sh
 start_xserver -screen 0 1024x768x24
-work=$(mktemp -d)
-nimbral_pid=
-cleanup() {
-  local status=$?
-  if [ -n "$nimbral_pid" ]; then
-    kill "$nimbral_pid" 2>/dev/null || true
-    wait "$nimbral_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-  stop_xserver
-  exit "$status"
-}
-trap cleanup EXIT
-
-XDG_RUNTIME_DIR="$work" "$program" &
-nimbral_pid=$!
+work=$xserver_folder
+start_client "$program"
 wait_for_window "Nimbral!"
 geometry=$(window_geometry "Nimbral!" | awk -F'[x+]' -v s="$size" \
   '{printf "%dx%d+%d+%d", s, s, $3 + ($1 - s) / 2, $4 + ($2 - s) / 2}')

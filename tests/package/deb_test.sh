@@ -99,8 +99,8 @@ run_installed_program() (
   . "$source_dir/scripts/lib/xserver.sh"
   start_xserver
   cd /
-  XDG_RUNTIME_DIR=$work /usr/bin/nimbral &
-  pid=$!
+  start_client /usr/bin/nimbral
+  pid=$client_pid
   if ! wait_for_window "$title" 15; then
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
     return 1
