@@ -4,9 +4,9 @@
 #include <cstdint>
 
 enum class InstanceLock {
-    acquired,      // this process now holds the lock until it ends
-    alreadyHeld,   // another process holds it
-    unavailable,   // no lock could be made; start-up goes on without one
+    kAcquired,      // this process now holds the lock until it ends
+    kAlreadyHeld,   // another process holds it
+    kUnavailable,   // no lock could be made; start-up goes on without one
 };
 
 // Creates or opens the per-user single-instance lock of the given name. The

@@ -3,6 +3,7 @@
 
 #include "app/platform.h"
 #include "app/swap_control.h"
+#include "render/gl_extensions.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ InstanceLock acquireInstanceLock(const char* name)
     // The handle is kept nowhere: the lock is owned until the process ends.
     const HANDLE lock = CreateMutexA(nullptr, TRUE, name);
     if (GetLastError() == ERROR_ALREADY_EXISTS)
-        return InstanceLock::alreadyHeld;
-    return lock != nullptr ? InstanceLock::acquired : InstanceLock::unavailable;
+        return InstanceLock::kAlreadyHeld;
+    return lock != nullptr ? InstanceLock::kAcquired : InstanceLock::kUnavailable;
 }
 
 void showInformationBox(const char* caption, const char* text)

@@ -4,13 +4,13 @@ RunMode runModeFor(const char* firstArgument)
 {
     // An empty argument has no second character; never read past its end.
     if (firstArgument == nullptr || firstArgument[0] == '\0')
-        return RunMode::endSilently;
+        return RunMode::kEndSilently;
     switch (firstArgument[1]) {
     case 's':
-        return RunMode::screenSaver;
+        return RunMode::kScreenSaver;
     case 'c':
-        return RunMode::showAbout;
+        return RunMode::kShowAbout;
     default:
-        return RunMode::endSilently;
+        return RunMode::kEndSilently;
     }
 }

@@ -3,9 +3,9 @@
 #pragma once
 
 enum class RunMode {
-    screenSaver,     // second character 's'
-    showAbout,       // second character 'c'
-    endSilently,     // anything else, including arguments too short to have one
+    kScreenSaver,     // second character 's'
+    kShowAbout,       // second character 'c'
+    kEndSilently,     // anything else, including arguments too short to have one
 };
 
 RunMode runModeFor(const char* firstArgument);

@@ -18,12 +18,12 @@ namespace {
 // An argument-driven start ends here unless it asks for the screen saver.
 void decideArgumentDrivenStart(const char* firstArgument)
 {
-    if (acquireInstanceLock(kInstanceMutexName) == InstanceLock::alreadyHeld)
+    if (acquireInstanceLock(kInstanceMutexName) == InstanceLock::kAlreadyHeld)
         std::exit(0);
     const RunMode mode = runModeFor(firstArgument);
-    if (mode == RunMode::showAbout)
+    if (mode == RunMode::kShowAbout)
         showInformationBox(kMessageCaption, kAboutText);
-    if (mode != RunMode::screenSaver)
+    if (mode != RunMode::kScreenSaver)
         std::exit(0);
 }
 

@@ -3,13 +3,11 @@
 #pragma once
 
 enum class SwapControl {
-    none,
-    ext,   // GLX_EXT_swap_control / WGL_EXT_swap_control: per drawable
-    mesa,  // GLX_MESA_swap_control
-    sgi,   // GLX_SGI_swap_control
+    kNone,
+    kExt,   // GLX_EXT_swap_control / WGL_EXT_swap_control: per drawable
+    kMesa,  // GLX_MESA_swap_control
+    kSgi,   // GLX_SGI_swap_control
 };
 
-// True when `extensions` lists `name` as a whole word (no prefix matches).
-bool hasExtension(const char* extensions, const char* name);
 // The preferred extension on GLX.
 SwapControl glxSwapControlFor(const char* extensions);

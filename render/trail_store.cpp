@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/view_state.h"
+#include "render/gl_extensions.h"
 #include "render/render_state.h"
 
 namespace {
@@ -47,7 +48,7 @@ bool supportsAnyTextureSize()
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (version != nullptr && std::atoi(version) >= 2)
         return true;
-    return extensions != nullptr && std::strstr(extensions, "GL_ARB_texture_non_power_of_two") != nullptr;
+    return hasExtension(extensions, "GL_ARB_texture_non_power_of_two");
 }
 
 // Old GL takes only power-of-two sizes; the image then fills the lower-left part.

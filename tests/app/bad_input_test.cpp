@@ -13,9 +13,9 @@
 namespace {
 
 enum class Outcome {
-    endsSilently,  // status 0, nothing printed, no window
-    screenSaver,   // the full-screen window opens and stays
-    glutMessage,   // GLUT refuses with a message of its own, no signal, no hang
+    kEndsSilently,  // status 0, nothing printed, no window
+    kScreenSaver,   // the full-screen window opens and stays
+    kGlutMessage,   // GLUT refuses with a message of its own, no signal, no hang
 };
 
 std::string fileText(const std::string& path)
@@ -48,30 +48,30 @@ TEST_F(AppTest, OddCommandLinesEndCleanly)
         std::vector<std::string> arguments;
         Outcome outcome;
     } cases[] = {
-        {{""}, Outcome::endsSilently},
-        {{"x"}, Outcome::endsSilently},
-        {{std::string(10000, 'x')}, Outcome::endsSilently},
-        {{"/s" + std::string(9998, 'x')}, Outcome::screenSaver},
-        {{"\xff\xfe\xfd"}, Outcome::endsSilently},
-        {{"\xffs\xfe"}, Outcome::screenSaver},
-        {{"/s", "-display"}, Outcome::glutMessage},
-        {{"/s", "-geometry"}, Outcome::glutMessage},
-        {{"-display"}, Outcome::endsSilently},  // 'd' second: decided before GLUT looks
+        {{""}, Outcome::kEndsSilently},
+        {{"x"}, Outcome::kEndsSilently},
+        {{std::string(10000, 'x')}, Outcome::kEndsSilently},
+        {{"/s" + std::string(9998, 'x')}, Outcome::kScreenSaver},
+        {{"\xff\xfe\xfd"}, Outcome::kEndsSilently},
+        {{"\xffs\xfe"}, Outcome::kScreenSaver},
+        {{"/s", "-display"}, Outcome::kGlutMessage},
+        {{"/s", "-geometry"}, Outcome::kGlutMessage},
+        {{"-display"}, Outcome::kEndsSilently},  // 'd' second: decided before GLUT looks
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0].substr(0, 12));
         ChildProcess& child = start(c.arguments);
         switch (c.outcome) {
-        case Outcome::endsSilently:
+        case Outcome::kEndsSilently:
             EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
             EXPECT_EQ(processOutput(child), "");
             break;
-        case Outcome::screenSaver:
+        case Outcome::kScreenSaver:
             EXPECT_NE(waitForWindow(kTitle, 15), 0u);
             EXPECT_TRUE(isRunning(child));
             stopProcess(child);
             break;
-        case Outcome::glutMessage: {
+        case Outcome::kGlutMessage: {
             const std::optional<int> status = waitForExit(child, 10);
             ASSERT_TRUE(status.has_value());
             EXPECT_LT(*status, 128) << "ended by a signal";

@@ -8,15 +8,15 @@ TEST(SwapControl, PicksThePreferredExtensionByWholeName)
         const char* extensions;
         SwapControl expected;
     } cases[] = {
-        {"", SwapControl::none},
-        {nullptr, SwapControl::none},
-        {"GLX_ARB_multisample GLX_OML_swap_method", SwapControl::none},
-        {"GLX_EXT_swap_control_tear", SwapControl::none},  // a longer name is another extension
-        {"GLX_XGLX_EXT_swap_control", SwapControl::none},
-        {"GLX_SGI_swap_control GLX_MESA_swap_control", SwapControl::mesa},
-        {"GLX_SGI_swap_control", SwapControl::sgi},
-        {"GLX_EXT_swap_control_tear GLX_SGI_swap_control GLX_EXT_swap_control", SwapControl::ext},
-        {"GLX_MESA_swap_control GLX_EXT_swap_control ", SwapControl::ext},
+        {"", SwapControl::kNone},
+        {nullptr, SwapControl::kNone},
+        {"GLX_ARB_multisample GLX_OML_swap_method", SwapControl::kNone},
+        {"GLX_EXT_swap_control_tear", SwapControl::kNone},  // a longer name is another extension
+        {"GLX_XGLX_EXT_swap_control", SwapControl::kNone},
+        {"GLX_SGI_swap_control GLX_MESA_swap_control", SwapControl::kMesa},
+        {"GLX_SGI_swap_control", SwapControl::kSgi},
+        {"GLX_EXT_swap_control_tear GLX_SGI_swap_control GLX_EXT_swap_control", SwapControl::kExt},
+        {"GLX_MESA_swap_control GLX_EXT_swap_control ", SwapControl::kExt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extensions != nullptr ? c.extensions : "(null)");

@@ -13,12 +13,12 @@ namespace {
 RunMode expectedMode(const std::string& argument)
 {
     if (argument.size() < 2)
-        return RunMode::endSilently;
+        return RunMode::kEndSilently;
     if (argument[1] == 's')
-        return RunMode::screenSaver;
+        return RunMode::kScreenSaver;
     if (argument[1] == 'c')
-        return RunMode::showAbout;
-    return RunMode::endSilently;
+        return RunMode::kShowAbout;
+    return RunMode::kEndSilently;
 }
 
 }  // namespace

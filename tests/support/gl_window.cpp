@@ -14,7 +14,10 @@ namespace {
 bool windowOpen = false;
 std::vector<Particle> testParticles(kParticleCount);
 
+int displayCount = 0;
+
 void ignoreDisplay() {}
+void countDisplay() { ++displayCount; }
 
 Rgb glPixel(GLenum buffer, int x, int y)
 {
@@ -56,8 +59,18 @@ void openTestWindow(int width, int height)
     onReshape(width, height);
 }
 
-// What the X server shows in the window, read with XGetImage: reading GL_FRONT
-// back through the driver does not see the swapped image under every driver.
+void startCountingDisplays()
+{
+    glutDisplayFunc(countDisplay);
+    drainGlutEvents();
+    displayCount = 0;
+}
+
+int countedDisplays()
+{
+    return displayCount;
+}
+
 void startFreshScene(int width, int height)
 {
     resetViewState();
@@ -69,8 +82,11 @@ void endScene()
 {
     resetViewState();
     glDisable(GL_FOG);
+    glutDisplayFunc(ignoreDisplay);
 }
 
+// What the X server shows in the window, read with XGetImage: reading GL_FRONT
+// back through the driver does not see the swapped image under every driver.
 Rgb frontPixel(int x, int y)
 {
     Display* display = glXGetCurrentDisplay();
@@ -129,4 +145,12 @@ Particle& placeTestParticle(int index, float x, float y, float z, float mass)
     Particle& particle = testParticles[index];
     particle = Particle{x, y, z, 0.0f, 0.0f, 0.0f, mass, 1.0f / mass};
     return particle;
+}
+
+std::vector<Particle>& useSeededParticles()
+{
+    particles = testParticles.data();
+    resetRandomGenerator();
+    seedAllParticles();
+    return testParticles;
 }

@@ -22,6 +22,9 @@ void endScene();
 
 // Runs GLUT's event loop until it has nothing left to deliver.
 void drainGlutEvents();
+// From here on every frame GLUT draws is counted, instead of drawn.
+void startCountingDisplays();
+int countedDisplays();
 
 // A pixel of what the window shows, x from the left, y from the bottom.
 Rgb frontPixel(int x, int y);
@@ -33,3 +36,6 @@ std::vector<GLubyte> frontImage();
 // installed as `particles`; tests then place the few they draw.
 void useHiddenParticles();
 Particle& placeTestParticle(int index, float x, float y, float z, float mass);
+// The first layout of every run, installed as `particles`; the set is returned
+// for the test to compare against.
+std::vector<Particle>& useSeededParticles();

@@ -30,24 +30,24 @@ InstanceLock acquireInstanceLock(const char* name)
 {
     const char* folder = std::getenv("XDG_RUNTIME_DIR");
     if (folder == nullptr || folder[0] != '/' || !isPrivateFolder(folder))
-        return InstanceLock::unavailable;
+        return InstanceLock::kUnavailable;
     const std::string path = std::string(folder) + "/" + name + ".lock";
     const int descriptor =
         open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (descriptor < 0)
-        return InstanceLock::unavailable;
+        return InstanceLock::kUnavailable;
     struct stat info {};
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(descriptor);
-        return InstanceLock::unavailable;
+        return InstanceLock::kUnavailable;
     }
     while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
         const bool heldElsewhere = errno == EWOULDBLOCK;
         close(descriptor);
-        return heldElsewhere ? InstanceLock::alreadyHeld : InstanceLock::unavailable;
+        return heldElsewhere ? InstanceLock::kAlreadyHeld : InstanceLock::kUnavailable;
     }
     // The descriptor stays open, and the lock held, until the process ends.
-    return InstanceLock::acquired;
+    return InstanceLock::kAcquired;
 }

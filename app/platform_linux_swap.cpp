@@ -25,19 +25,19 @@ void requestSwapInterval(int interval)
         return;
     const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
     switch (glxSwapControlFor(extensions)) {
-    case SwapControl::ext:
+    case SwapControl::kExt:
         if (auto set = reinterpret_cast<SwapIntervalExt>(glxFunction("glXSwapIntervalEXT")))
             set(display, drawable, interval);
         break;
-    case SwapControl::mesa:
+    case SwapControl::kMesa:
         if (auto set = reinterpret_cast<SwapIntervalInt>(glxFunction("glXSwapIntervalMESA")))
             set(interval);
         break;
-    case SwapControl::sgi:
+    case SwapControl::kSgi:
         if (auto set = reinterpret_cast<SwapIntervalInt>(glxFunction("glXSwapIntervalSGI")))
             set(interval);
         break;
-    case SwapControl::none:
+    case SwapControl::kNone:
         break;
     }
 }

@@ -1,0 +1,7 @@
+// Reading the space-separated extension strings of GL, GLX and WGL.
+#pragma once
+
+// True when `extensions` lists `name` as a whole word: a name that merely
+// begins or ends another one (GLX_EXT_swap_control in GLX_EXT_swap_control_tear)
+// does not count.
+bool hasExtension(const char* extensions, const char* name);

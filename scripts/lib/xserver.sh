@@ -1,0 +1,64 @@
+# Sourced by scripts and tests that need a virtual X server of their own and a
+# window on it:  . scripts/lib/xserver.sh
+#
+#   start_xserver [XVFB ARGUMENTS...]   a fresh Xvfb on a free display (default one
+#                                       1280x1024 screen); exports DISPLAY; it is
+#                                       killed when the shell exits
+#   wait_for_window NAME [SECONDS]      waits until a window of exactly that name
+#                                       exists (default 10 s); fails otherwise
+#   window_geometry NAME                prints WIDTHxHEIGHT+X+Y of that window
+#   stop_xserver                        ends it now
+
+xserver_pid=
+xserver_folder=
+
+stop_xserver() {
+  if [ -n "$xserver_pid" ]; then
+    kill "$xserver_pid" 2>/dev/null || true
+    wait "$xserver_pid" 2>/dev/null || true
+  fi
+  [ -n "$xserver_folder" ] && rm -rf "$xserver_folder"
+  xserver_pid=
+  xserver_folder=
+}
+
+start_xserver() {
+  local arguments=("$@")
+  [ "${#arguments[@]}" -gt 0 ] || arguments=(-screen 0 1280x1024x24)
+  xserver_folder=$(mktemp -d)
+  # Xvfb picks a free display itself and reports it once it accepts clients, so
+  # runs beside other virtual X servers cannot race for a display number.
+  Xvfb -displayfd 3 -nolisten tcp "${arguments[@]}" \
+    3>"$xserver_folder/display" 2>"$xserver_folder/log" &
+  xserver_pid=$!
+  trap stop_xserver EXIT
+  local _
+  for _ in $(seq 100); do
+    [ -s "$xserver_folder/display" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$xserver_folder/display" ]; then
+    cat "$xserver_folder/log" >&2
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  DISPLAY=:$(head -n 1 "$xserver_folder/display")
+  export DISPLAY
+}
+
+wait_for_window() {
+  local name=$1 seconds=${2:-10} _
+  for _ in $(seq $((seconds * 10))); do
+    xwininfo -name "$name" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "no window named $name appeared within $seconds s" >&2
+  return 1
+}
+
+window_geometry() {
+  xwininfo -name "$1" | awk '
+    /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /^  Width/ {w = $2} /^  Height/ {h = $2}
+    END {printf "%dx%d+%d+%d\n", w, h, x, y}'
+}

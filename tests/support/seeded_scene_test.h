@@ -1,0 +1,16 @@
+// A fixture for tests that call the handlers directly: a fresh scene in the
+// real test window, with the first layout of every run as `particles`.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/gl_window.h"
+
+class SeededSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { startFreshScene(320, 240); }
+    void TearDown() override { endScene(); }
+    std::vector<Particle>& records = useSeededParticles();
+};
