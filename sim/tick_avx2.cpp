@@ -28,19 +28,25 @@ struct Avx2 {
     NIMBRAL_TICK_TARGET static Vector pull(Vector product)
     {
         const __m256d strength = _mm256_set1_pd(kAttractionStrength);
-        const __m128 low = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(product)), strength));
-        const __m128 high = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(product, 1)), strength));
+        const __m128 lowHalf = _mm256_castps256_ps128(product);
+        const __m128 highHalf = _mm256_extractf128_ps(product, 1);
+        const __m128 low = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(lowHalf), strength));
+        const __m128 high = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(highHalf), strength));
         return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
     }
 
-    NIMBRAL_TICK_TARGET static Mask nonZero(Vector v) { return _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_NEQ_UQ); }
+    NIMBRAL_TICK_TARGET static Mask nonZero(Vector v)
+    {
+        return _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+    }
+    NIMBRAL_TICK_TARGET static __m256i laneIndex() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
     NIMBRAL_TICK_TARGET static Mask lanesAbove(int lane)
     {
-        return _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(lane)));
+        return _mm256_castsi256_ps(_mm256_cmpgt_epi32(laneIndex(), _mm256_set1_epi32(lane)));
     }
     NIMBRAL_TICK_TARGET static Mask laneAt(int lane)
     {
-        return _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(lane)));
+        return _mm256_castsi256_ps(_mm256_cmpeq_epi32(laneIndex(), _mm256_set1_epi32(lane)));
     }
     NIMBRAL_TICK_TARGET static Mask noLanes() { return _mm256_setzero_ps(); }
     NIMBRAL_TICK_TARGET static Mask both(Mask a, Mask b) { return _mm256_and_ps(a, b); }

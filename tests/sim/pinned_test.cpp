@@ -91,5 +91,6 @@ TEST_P(PinnedTick, HashesAfter1And10And100Ticks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Path, PinnedTick,
-                         testing::Values(TickPath::kPlain, TickPath::kSse2, TickPath::kAvx2, TickPath::kAvx512),
+                         testing::Values(TickPath::kPlain, TickPath::kSse2, TickPath::kAvx2,
+                                         TickPath::kAvx512),
                          tickPathParamName);

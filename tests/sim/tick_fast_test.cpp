@@ -202,8 +202,8 @@ TEST_P(VectorTick, HostileLayoutsGiveThePlainTicksWords)
     for (const NamedLayout& layout : hostileLayouts()) {
         for (int ticks : {1, 3}) {
             SCOPED_TRACE(layout.name + ", " + std::to_string(ticks) + " ticks");
-            EXPECT_EQ(firstWordDifference(plainTicks(layout.set, ticks), ticksOn(GetParam(), layout.set, ticks)),
-                      "");
+            const std::vector<Particle> expected = plainTicks(layout.set, ticks);
+            EXPECT_EQ(firstWordDifference(expected, ticksOn(GetParam(), layout.set, ticks)), "");
         }
     }
 }
