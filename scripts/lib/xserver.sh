@@ -13,6 +13,7 @@ xserver_pid=
 xserver_folder=
 
 stop_xserver() {
+  local status=$?
   if [ -n "$xserver_pid" ]; then
     kill "$xserver_pid" 2>/dev/null || true
     wait "$xserver_pid" 2>/dev/null || true
@@ -20,6 +21,7 @@ stop_xserver() {
   [ -n "$xserver_folder" ] && rm -rf "$xserver_folder"
   xserver_pid=
   xserver_folder=
+  return "$status"
 }
 
 start_xserver() {
