@@ -34,8 +34,14 @@ struct Sse2 {
 
     static Mask nonZero(Vector v) { return _mm_cmpneq_ps(v, _mm_setzero_ps()); }
     static __m128i laneIndex() { return _mm_setr_epi32(0, 1, 2, 3); }
-    static Mask lanesAbove(int lane) { return _mm_castsi128_ps(_mm_cmpgt_epi32(laneIndex(), _mm_set1_epi32(lane))); }
-    static Mask laneAt(int lane) { return _mm_castsi128_ps(_mm_cmpeq_epi32(laneIndex(), _mm_set1_epi32(lane))); }
+    static Mask lanesAbove(int lane)
+    {
+        return _mm_castsi128_ps(_mm_cmpgt_epi32(laneIndex(), _mm_set1_epi32(lane)));
+    }
+    static Mask laneAt(int lane)
+    {
+        return _mm_castsi128_ps(_mm_cmpeq_epi32(laneIndex(), _mm_set1_epi32(lane)));
+    }
     static Mask noLanes() { return _mm_setzero_ps(); }
     static Mask both(Mask a, Mask b) { return _mm_and_ps(a, b); }
     static Mask butNot(Mask a, Mask b) { return _mm_andnot_ps(b, a); }
