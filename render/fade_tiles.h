@@ -13,7 +13,7 @@ struct PixelBox {
 };
 
 // Edge of a tile in pixels, chosen by measurement (BENCHMARKS.md).
-constexpr int kFadeTileSize = 32;
+constexpr int kFadeTileSize = 16;
 
 // A grid over a window of this size with every tile clean, as after a reshape
 // leaves both buffers black. Counts frames from 0 again.
