@@ -129,14 +129,12 @@ void parts(benchmark::State& state)
     for (int i = 0; i < kWarmUpFrames; ++i)
         tickAndDraw(SpriteDrawing::kBatched);
     glFinish();
-    for (const char* part : {"tick", "depth", "restore", "fade", "sprites", "save", "swap", "faded"})
+    for (const char* part : {"tick", "restore", "fade", "sprites", "save", "swap", "faded"})
         state.counters[part] = benchmark::Counter(0.0, benchmark::Counter::kAvgIterations);
     for (auto _ : state) {
         PartTimer timer{state};
         tickAllParticles();
         timer.lap("tick");
-        clearDepthWhereDrawn(fadeArea());
-        timer.lap("depth");
         restoreTrailImage();
         timer.lap("restore");
         fadeTrails(fadeArea());

@@ -15,7 +15,6 @@ int columns = 0;
 int rows = 0;
 long long frame = 0;
 std::vector<long long> lastDrawn;
-std::vector<PixelBox> boxesOfThisFrame;
 
 // A horizontal run of recent tiles, grown upwards while the rows above have
 // a run of the same extent.
@@ -81,14 +80,12 @@ void startFadeTiles(int width, int height, int size)
     columns = tilesFor(gridWidth);
     rows = tilesFor(gridHeight);
     frame = 0;
-    boxesOfThisFrame.clear();
     lastDrawn.assign(static_cast<size_t>(columns) * rows, kNeverDrawn);
 }
 
 void startTileFrame()
 {
     ++frame;
-    boxesOfThisFrame.clear();
 }
 
 void markDrawn(const PixelBox& box)
@@ -99,7 +96,6 @@ void markDrawn(const PixelBox& box)
     const int top = std::min(box.top, gridHeight);
     if (left >= right || bottom >= top)
         return;
-    boxesOfThisFrame.push_back(PixelBox{left, bottom, right, top});
     for (int row = bottom / tileSize; row <= (top - 1) / tileSize; ++row) {
         long long* drawn = &lastDrawn[static_cast<size_t>(row) * columns];
         std::fill(drawn + left / tileSize, drawn + (right - 1) / tileSize + 1, frame);
@@ -122,14 +118,6 @@ void collectRecentTiles(int frames, std::vector<int>& corners)
     }
     for (const Run& run : openRuns)
         addRectangle(run, rows, corners);
-}
-
-void collectBoxesOfThisFrame(std::vector<int>& corners)
-{
-    corners.clear();
-    for (const PixelBox& box : boxesOfThisFrame)
-        corners.insert(corners.end(), {box.left, box.bottom, box.right, box.bottom, box.right, box.top,
-                                       box.left, box.top});
 }
 
 void forgetTileDrawing(int column, int row)

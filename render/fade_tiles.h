@@ -30,10 +30,6 @@ void markWholeWindowDrawn();
 // rows of the same extent one above the other merge. Replaces `corners`.
 void collectRecentTiles(int frames, std::vector<int>& corners);
 
-// The boxes marked since the frame started, clamped to the window, as corners
-// like those of collectRecentTiles; they may overlap. Replaces `corners`.
-void collectBoxesOfThisFrame(std::vector<int>& corners);
-
 // For tests: as if nothing had been drawn into this tile since the reshape.
 void forgetTileDrawing(int column, int row);
 int fadeTileSize();

@@ -103,10 +103,8 @@ void drawSpritesOneByOne()
 void drawFrame(SpriteDrawing sprites)
 {
     const bool reference = sprites == SpriteDrawing::kOneByOne;
-    const FadeArea area = reference ? FadeArea::kWholeWindow : fadeArea();
-    clearDepthWhereDrawn(area);
     restoreTrailImage();
-    fadeTrails(area);
+    fadeTrails(reference ? FadeArea::kWholeWindow : fadeArea());
     setCamera();
     if (showBox)
         drawReferenceCube();

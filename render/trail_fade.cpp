@@ -14,10 +14,8 @@ FadeArea chosenArea = FadeArea::kDrawnTiles;
 int chosenTileSize = kFadeTileSize;
 bool settlingMeasured = false;
 std::optional<int> settlingFades;
-bool fadedByTiles = false;
 bool depthClearedSinceReshape = false;
 std::vector<int> fadeCorners;
-std::vector<int> depthCorners;
 
 // Every value in every channel, in each row at other places, so that a
 // result that depends on where the pixel lies (dithering) shows.
@@ -161,32 +159,6 @@ void startFadeArea(int width, int height)
     depthClearedSinceReshape = false;
 }
 
-void clearDepthWhereDrawn(FadeArea area)
-{
-    if (area == FadeArea::kWholeWindow || !depthClearedSinceReshape) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        depthClearedSinceReshape = true;
-        return;
-    }
-    collectBoxesOfThisFrame(depthCorners);
-    if (depthCorners.empty())
-        return;
-    // One draw of the boxes instead of a scissored clear for each: a depth
-    // range of 1 to 1 puts exactly the clear value into the depth buffer.
-    beginFade();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthRange(1.0, 1.0);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_BLEND);
-    drawFadeRectangles(depthCorners);
-    glEnable(GL_BLEND);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthRange(0.0, 1.0);
-    glDepthFunc(GL_LESS);
-}
-
 void drawTrailFade()
 {
     beginFade();
@@ -205,22 +177,26 @@ void drawTrailFade()
 
 void fadeTrails(FadeArea area)
 {
+    const bool byTiles = area == FadeArea::kDrawnTiles && settlingFades.has_value() &&
+                         fadeWindowFrames() > 0 && depthClearedSinceReshape;
     startTileFrame();
-    fadedByTiles = area == FadeArea::kDrawnTiles && settlingFades.has_value();
-    if (!fadedByTiles) {
+    if (!byTiles) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depthClearedSinceReshape = true;
         drawTrailFade();
         return;
     }
     collectRecentTiles(fadeWindowFrames(), fadeCorners);
     beginFade();
+    // Depth is below 1.0 only where the last frame drew, and the last frame is
+    // one of those the faded tiles count: the same quads put the depth back,
+    // a depth range of 1 to 1 writing exactly the value a clear would.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(1.0, 1.0);
+    glDepthMask(GL_TRUE);
     drawFadeRectangles(fadeCorners);
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LESS);
     endFade();
-}
-
-bool collectChangedArea(std::vector<int>& corners)
-{
-    if (!fadedByTiles)
-        return false;
-    collectRecentTiles(fadeWindowFrames(), corners);
-    return true;
 }

@@ -28,16 +28,10 @@ std::vector<std::vector<unsigned char>> readFadedRamp(int fades);
 // For onReshape, after the buffers are cleared: every tile clean.
 void startFadeArea(int width, int height);
 
-// The depth buffer back to 1.0 at the start of a frame, before the fade. With
-// kDrawnTiles only in the boxes the last frame drew into, the one place depth
-// was written since, once a whole clear after the reshape has set the rest.
-void clearDepthWhereDrawn(FadeArea area);
-// The fade of one frame, with the camera not yet set. kWholeWindow fades every
-// pixel, as the reference frame does.
+// The start of a frame, with the camera not yet set: the depth buffer back to
+// 1.0 and the fade. kWholeWindow clears all depth and fades every pixel, as the
+// reference frame does; kDrawnTiles does both only over the tiles drawn into
+// lately (the whole window in the first frame after a reshape).
 void fadeTrails(FadeArea area);
 // The fade over the whole window in one quad.
 void drawTrailFade();
-// After this frame's drawing: the rectangles (corners as in collectRecentTiles)
-// that it can have changed, when its fade went by tiles; false when any pixel
-// may have changed.
-bool collectChangedArea(std::vector<int>& corners);

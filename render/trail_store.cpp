@@ -3,21 +3,17 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "app/view_state.h"
 #include "render/gl_extensions.h"
 #include "render/render_state.h"
-#include "render/trail_fade.h"
 
 namespace {
 
 bool detected = false;
 bool swapExchanges = false;
-std::vector<int> changedCorners;
 TrailKeeping detectedKeeping = TrailKeeping::kBackBuffer;
 TrailKeeping chosenKeeping = TrailKeeping::kBackBuffer;
 
@@ -89,18 +85,6 @@ void createBlackTexture(int width, int height)
     glReadBuffer(GL_BACK);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, imageWidth, imageHeight);
     glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
-}
-
-// Corners as collectRecentTiles gives them: lower left first, upper right third.
-void copyRectanglesIntoTexture(const std::vector<int>& corners)
-{
-    for (size_t at = 0; at + 8 <= corners.size(); at += 8) {
-        const int left = corners[at], bottom = corners[at + 1];
-        const int right = std::min(corners[at + 4], static_cast<int>(imageWidth));
-        const int top = std::min(corners[at + 5], static_cast<int>(imageHeight));
-        if (left < right && bottom < top)
-            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, left, bottom, left, bottom, right - left, top - bottom);
-    }
 }
 
 bool textureInUse()
@@ -226,9 +210,8 @@ void saveTrailImage()
         return;
     glBindTexture(GL_TEXTURE_2D, kTrailTextureName);
     glReadBuffer(GL_BACK);
-    if (collectChangedArea(changedCorners))
-        copyRectanglesIntoTexture(changedCorners);
-    else
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, imageWidth, imageHeight);
+    // The whole image, even where the fade skipped tiles: on llvmpipe one copy
+    // costs less than a copy for each rectangle that changed (BENCHMARKS.md).
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, imageWidth, imageHeight);
     glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
 }

@@ -33,7 +33,6 @@ void useTrailKeeping(TrailKeeping keeping);
 void detectTrailKeepingOnce(int width, int height);
 void startTrailStore(int width, int height);
 // For onDisplay: the kept image into the back buffer before the fade, and the
-// finished frame into the texture before the swap, only where the frame can
-// have changed it. Nothing on the back-buffer path.
+// finished frame into the texture before the swap. Nothing on the back-buffer path.
 void restoreTrailImage();
 void saveTrailImage();
