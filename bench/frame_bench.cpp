@@ -110,12 +110,16 @@ struct PartTimer {
     }
 };
 
-// The share of the window, in per cent, that the next frame's fade covers.
+// The rectangles of the next frame's fade, and the share of the window, in per
+// cent, that they cover.
+std::vector<int> fadedRectangles;
+
 double fadedShare()
 {
+    fadedRectangles.assign(8, 0);
     if (fadeArea() == FadeArea::kWholeWindow || !measuredFadesUntilSettled())
         return 100.0;
-    static std::vector<int> corners;
+    std::vector<int>& corners = fadedRectangles;
     collectRecentTiles(*measuredFadesUntilSettled() * framesBetweenDrawsIntoOneBuffer(), corners);
     double area = 0.0;
     for (size_t at = 0; at + 8 <= corners.size(); at += 8)
@@ -129,7 +133,7 @@ void parts(benchmark::State& state)
     for (int i = 0; i < kWarmUpFrames; ++i)
         tickAndDraw(SpriteDrawing::kBatched);
     glFinish();
-    for (const char* part : {"tick", "restore", "fade", "sprites", "save", "swap", "faded"})
+    for (const char* part : {"tick", "restore", "fade", "sprites", "save", "swap", "faded", "rectangles"})
         state.counters[part] = benchmark::Counter(0.0, benchmark::Counter::kAvgIterations);
     for (auto _ : state) {
         PartTimer timer{state};
@@ -147,6 +151,7 @@ void parts(benchmark::State& state)
         glutSwapBuffers();
         timer.lap("swap");
         state.counters["faded"] += fadedShare();
+        state.counters["rectangles"] += static_cast<double>(fadedRectangles.size() / 8);
     }
 }
 

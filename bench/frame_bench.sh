@@ -12,7 +12,7 @@ xvfb=(xvfb-run -a -s "-screen 0 3840x2160x24 -nolisten tcp")
   "${xvfb[@]}" "$bench" --benchmark_filter="^${name}\$" --benchmark_format=csv 2>/dev/null | grep -E '^"(frame|swap|parts)'
 done | awk -F, '{
   line = sprintf("%-62s real %7.2f ms  cpu %7.2f ms", $1, $3, $4)
-  # counters come in name order: fade, faded, restore, save, sprites, swap, tick
-  if ($11 != "") line = line sprintf("  tick %.2f restore %.2f fade %.2f sprites %.2f save %.2f swap %.2f  faded %.0f %%", $17, $13, $11, $15, $14, $16, $12)
+  # counters come in name order: fade, faded, rectangles, restore, save, sprites, swap, tick
+  if ($11 != "") line = line sprintf("  tick %.2f restore %.2f fade %.2f sprites %.2f save %.2f swap %.2f  faded %.0f %% in %.0f rectangles", $18, $14, $11, $16, $15, $17, $12, $13)
   print line
 }'

@@ -125,8 +125,3 @@ void forgetTileDrawing(int column, int row)
     if (column >= 0 && column < columns && row >= 0 && row < rows)
         lastDrawn[static_cast<size_t>(row) * columns + column] = kNeverDrawn;
 }
-
-int fadeTileSize()
-{
-    return tileSize;
-}

@@ -32,4 +32,3 @@ void collectRecentTiles(int frames, std::vector<int>& corners);
 
 // For tests: as if nothing had been drawn into this tile since the reshape.
 void forgetTileDrawing(int column, int row);
-int fadeTileSize();
