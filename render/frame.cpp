@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
@@ -41,9 +42,9 @@ void onReshape(int width, int height)
     detectTrailKeepingOnce(width, height);
     // Both buffers start black, so the trails start afresh after every resize.
     glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
+    swapFrameBuffers();
     glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
+    swapFrameBuffers();
     startTrailStore(width, height);
 }
 
@@ -132,7 +133,7 @@ void drawFrame(SpriteDrawing sprites)
     else
         drawSpritesOneByOne();
     saveTrailImage();
-    glutSwapBuffers();
+    swapFrameBuffers();
 }
 
 void onDisplay()
