@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# Nimbral under real hosts, none written by us, each on an X server of its own:
+#  - Debian's screen-saver daemon (xscreensaver) with a window manager (openbox):
+#    activated, the screen shows Nimbral's picture drawn into the daemon's window;
+#    deactivated, Nimbral is gone within 2 s;
+#  - the same daemon on two screens: one Nimbral per screen, both drawn;
+#  - standalone /s under openbox: it has the keyboard focus, restyles only its own
+#    window, and Escape ends it although a windowed Nimbral and another window
+#    opened beneath it.
+# The daemon refuses to start savers as root, so as root (CI) it runs as the
+# user nobody with a private HOME, and Nimbral is copied where that user can run it.
+#   tests/app/daemon_e2e.sh NIMBRAL CLOUD_CHECK
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/lib/xserver.sh"
+
+[ "$#" -eq 2 ] || { echo "usage: $0 NIMBRAL CLOUD_CHECK" >&2; exit 2; }
+check=$(realpath "$2")
+for tool in xscreensaver xscreensaver-command openbox xprop xwininfo xdotool xmessage setpriv; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+
+scratch=$(mktemp -d)
+chmod 755 "$scratch"
+home=$scratch/home
+runtime=$scratch/runtime
+program=$scratch/bin/nimbral
+mkdir -p "$home" "$runtime" "$scratch/bin"
+install -m 755 "$1" "$program"
+asUser=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown nobody:nogroup "$home" "$runtime"
+  asUser=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+chmod 700 "$home" "$runtime"
+
+cat >"$home/.xscreensaver" <<CONFIG
+mode:		one
+selected:	0
+timeout:	1:00:00
+cycle:		0:00:00
+lock:		False
+fade:		False
+unfade:		False
+splash:		False
+dpmsEnabled:	False
+programs:	GL: $program /s \\n
+CONFIG
+[ -z "${asUser[*]}" ] || chown nobody:nogroup "$home/.xscreensaver"
+
+daemonPid=
+windowManagerPid=
+helperPids=()
+cleanUp() {
+  [ -n "$daemonPid" ] && { kill "$daemonPid" 2>/dev/null; wait "$daemonPid" 2>/dev/null; }
+  [ -n "$windowManagerPid" ] && { kill "$windowManagerPid" 2>/dev/null; wait "$windowManagerPid" 2>/dev/null; }
+  local pid
+  for pid in "${helperPids[@]}"; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  daemonPid= windowManagerPid= helperPids=()
+  stop_xserver
+}
+trap 'cleanUp; rm -rf "$scratch"' EXIT
+
+failures=0
+why=""
+fail() { why=$*; return 1; }
+runCase() {
+  local name=$1
+  why=""
+  if "$name"; then
+    echo "PASS: $name"
+  else
+    echo "FAIL: $name: $why"
+    [ -f "$scratch/daemon.log" ] && tail -n 20 "$scratch/daemon.log"
+    failures=$((failures + 1))
+  fi
+  cleanUp
+}
+
+# --- helpers -----------------------------------------------------------------
+
+asDaemonUser() {
+  "${asUser[@]}" env -i HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin "$@"
+}
+
+startWindowManager() {
+  HOME=$scratch openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+  windowManagerPid=$!
+  local _
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
+startDaemon() {
+  asDaemonUser xscreensaver -no-splash -verbose >"$scratch/daemon.log" 2>&1 &
+  daemonPid=$!
+  local _
+  for _ in $(seq 100); do
+    asDaemonUser xscreensaver-command -time >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the daemon did not answer"
+}
+
+# The Nimbral processes running from this test's copy, one id a line.
+savers() { pgrep -f "^$program /s" || true; }
+
+# Waits until exactly `count` savers run, at most `seconds`.
+waitForSavers() {
+  local count=$1 seconds=$2 _
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(savers | wc -l)" -eq "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "$(savers | wc -l) savers instead of $count after $seconds s"
+}
+
+# Gone, or a zombie that its parent has not reaped yet.
+isGone() { [ -z "$(ps -o stat= -p "$1" 2>/dev/null | grep -v Z)" ]; }
+
+waitUntilGone() {
+  local pid=$1 seconds=$2 _
+  for _ in $(seq $((seconds * 10))); do
+    isGone "$pid" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+environmentOf() { tr '\0' '\n' <"/proc/$1/environ" | sed -n "s/^$2=//p"; }
+
+# The saver draws in the daemon's window and in nothing of its own.
+drawsInDaemonWindow() {
+  local pid=$1 window
+  window=$(environmentOf "$pid" XSCREENSAVER_WINDOW)
+  [ -n "$window" ] || fail "no XSCREENSAVER_WINDOW for $pid" || return 1
+  xprop -display "$(environmentOf "$pid" DISPLAY)" -id "$window" WM_CLASS | grep -q '"XScreenSaver"' ||
+    fail "window $window is not the daemon's" || return 1
+  xwininfo -display "$(environmentOf "$pid" DISPLAY)" -children -id "$window" | grep -q '^  *1 child:' ||
+    fail "no drawing window inside the daemon's window $window" || return 1
+  ! xwininfo -name 'Nimbral!' >/dev/null 2>&1 || fail "a window of its own opened"
+}
+
+# --- cases -------------------------------------------------------------------
+
+caseDaemonShowsNimbral() {
+  start_xserver -screen 0 1024x768x24 || return 1
+  startWindowManager || return 1
+  startDaemon || return 1
+  asDaemonUser xscreensaver-command -activate >/dev/null
+  waitForSavers 1 15 || return 1
+  local pid
+  pid=$(savers)
+  "$check" root 20 || fail "the screen does not show the cloud" || return 1
+  drawsInDaemonWindow "$pid" || return 1
+  asDaemonUser xscreensaver-command -deactivate >/dev/null
+  waitUntilGone "$pid" 2 || fail "still running 2 s after -deactivate"
+}
+
+caseDaemonOnTwoScreens() {
+  start_xserver -screen 0 800x600x24 -screen 1 640x480x24 || return 1
+  startDaemon || return 1
+  asDaemonUser xscreensaver-command -activate >/dev/null
+  waitForSavers 2 20 || return 1
+  local pid screen
+  for screen in 0 1; do
+    DISPLAY=$DISPLAY.$screen "$check" root 20 || fail "screen $screen does not show the cloud" || return 1
+  done
+  for pid in $(savers); do
+    drawsInDaemonWindow "$pid" || return 1
+  done
+  local pids
+  pids=$(savers)
+  asDaemonUser xscreensaver-command -deactivate >/dev/null
+  for pid in $pids; do
+    waitUntilGone "$pid" 2 || fail "saver $pid still running 2 s after -deactivate" || return 1
+  done
+}
+
+caseStandaloneKeepsTheKeyboard() {
+  start_xserver -screen 0 1024x768x24 || return 1
+  startWindowManager || return 1
+  local ownRuntime=$scratch/own-runtime
+  mkdir -m 700 -p "$ownRuntime"
+  XDG_RUNTIME_DIR=$ownRuntime "$program" >"$scratch/windowed.log" 2>&1 &
+  local windowed=$!
+  helperPids+=("$windowed")
+  wait_for_window 'Nimbral!' 15 || return 1
+  XDG_RUNTIME_DIR=$ownRuntime "$program" /s >"$scratch/saver.log" 2>&1 &
+  local saver=$!
+  helperPids+=("$saver")
+  local focused="" _
+  for _ in $(seq 50); do
+    focused=$(xdotool getwindowfocus 2>/dev/null)
+    [ "$(xprop -id "$focused" _NET_WM_PID 2>/dev/null | awk '{print $3}')" = "$saver" ] && break
+    sleep 0.1
+  done
+  [ "$(xprop -id "$focused" _NET_WM_PID | awk '{print $3}')" = "$saver" ] ||
+    fail "the screen saver does not have the keyboard focus" || return 1
+  xprop -id "$focused" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0' ||
+    fail "the screen saver's own window kept its frame" || return 1
+  local window
+  for window in $(xdotool search --name '^Nimbral!$'); do
+    if [ "$(xprop -id "$window" _NET_WM_PID | awk '{print $3}')" = "$windowed" ]; then
+      ! xprop -id "$window" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0' ||
+        fail "the windowed Nimbral was restyled" || return 1
+    fi
+  done
+
+  xmessage -geometry +50+50 'another window' 2>/dev/null &
+  helperPids+=("$!")
+  sleep 1.5
+  xdotool key Escape
+  local waited
+  for waited in $(seq 50); do
+    kill -0 "$saver" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$saver" 2>/dev/null && fail "Escape did not end the screen saver" && return 1
+  wait "$saver"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after Escape" || return 1
+  kill -0 "$windowed" 2>/dev/null || fail "Escape ended the windowed Nimbral too"
+}
+
+runCase caseDaemonShowsNimbral
+runCase caseDaemonOnTwoScreens
+runCase caseStandaloneKeepsTheKeyboard
+[ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
+echo "All cases passed."
