@@ -217,12 +217,15 @@ caseStandaloneKeepsTheKeyboard() {
   helperPids+=("$!")
   sleep 1.5
   xdotool key Escape
-  local waited
-  for waited in $(seq 50); do
+  local _
+  for _ in $(seq 50); do
     kill -0 "$saver" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$saver" 2>/dev/null && fail "Escape did not end the screen saver" && return 1
+  if kill -0 "$saver" 2>/dev/null; then
+    fail "Escape did not end the screen saver"
+    return 1
+  fi
   wait "$saver"
   local status=$?
   [ "$status" -eq 0 ] || fail "exit status $status after Escape" || return 1
