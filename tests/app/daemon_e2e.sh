@@ -4,6 +4,8 @@
 #    activated, the screen shows Nimbral's picture drawn into the daemon's window;
 #    deactivated, Nimbral is gone within 2 s;
 #  - the same daemon on two screens: one Nimbral per screen, both drawn;
+#  - Debian's screen locker (xsecurelock), whose saver is a script that runs
+#    Nimbral: the picture shows while it locks, and Nimbral ends with it;
 #  - standalone /s under openbox: it has the keyboard focus, restyles only its own
 #    window, and Escape ends it although a windowed Nimbral and another window
 #    opened beneath it.
@@ -16,7 +18,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 
 [ "$#" -eq 2 ] || { echo "usage: $0 NIMBRAL CLOUD_CHECK" >&2; exit 2; }
 check=$(realpath "$2")
-for tool in xscreensaver xscreensaver-command openbox xprop xwininfo xdotool xmessage setpriv; do
+for tool in xscreensaver xscreensaver-command xsecurelock openbox xprop xwininfo xdotool xmessage setpriv; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
@@ -183,6 +185,23 @@ caseDaemonOnTwoScreens() {
   done
 }
 
+caseLockerShowsNimbral() {
+  start_xserver -screen 0 1024x768x24 || return 1
+  printf '#!/bin/sh\nexec %s /s\n' "$program" >"$scratch/bin/saver"
+  chmod 755 "$scratch/bin/saver"
+  XSECURELOCK_SAVER=$scratch/bin/saver xsecurelock >"$scratch/locker.log" 2>&1 &
+  helperPids+=("$!")
+  local locker=$!
+  waitForSavers 1 15 || return 1
+  local pid
+  pid=$(savers)
+  "$check" root 20 || fail "the locked screen does not show the cloud" || return 1
+  [ -n "$(environmentOf "$pid" XSCREENSAVER_WINDOW)" ] || fail "no window handed over" || return 1
+  ! xwininfo -name 'Nimbral!' >/dev/null 2>&1 || fail "a window of its own opened" || return 1
+  kill "$locker"
+  waitUntilGone "$pid" 2 || fail "still running 2 s after the locker ended"
+}
+
 caseStandaloneKeepsTheKeyboard() {
   start_xserver -screen 0 1024x768x24 || return 1
   startWindowManager || return 1
@@ -234,6 +253,7 @@ caseStandaloneKeepsTheKeyboard() {
 
 runCase caseDaemonShowsNimbral
 runCase caseDaemonOnTwoScreens
+runCase caseLockerShowsNimbral
 runCase caseStandaloneKeepsTheKeyboard
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
 echo "All cases passed."
