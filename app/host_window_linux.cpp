@@ -64,32 +64,43 @@ bool drawsWithGl(XVisualInfo& visual)
            glXGetConfig(display, &visual, GLX_LEVEL, &level) == 0 && level == 0;
 }
 
-// The host's own visual when GL can draw with it; else one of the host's depth,
-// so that the host's image holds our pixels as they are; else any on its screen.
+int configValue(XVisualInfo& visual, int attribute)
+{
+    int value = 0;
+    return glXGetConfig(display, &visual, attribute, &value) == 0 ? value : 0;
+}
+
+// What a visual costs beyond what the frame needs: a depth other than the
+// host's (its image would not hold our pixels as they are), and buffers that
+// GLUT's own window does without (stencil, alpha, accumulation, samples).
+int extraCost(XVisualInfo& visual, int hostDepth)
+{
+    int cost = visual.depth == hostDepth && visual.c_class == TrueColor ? 0 : 16;
+    for (int attribute : {GLX_STENCIL_SIZE, GLX_ALPHA_SIZE, GLX_ACCUM_RED_SIZE})
+        cost += configValue(visual, attribute) > 0 ? 1 : 0;
+    cost += configValue(visual, GLX_SAMPLES) > 0 ? 4 : 0;
+    return cost;
+}
+
 bool chooseGlVisual(const XWindowAttributes& hostAttributes, XVisualInfo& chosen)
 {
     XVisualInfo pattern{};
     pattern.screen = XScreenNumberOfScreen(hostAttributes.screen);
     int count = 0;
     XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
-    const VisualID hostVisual = XVisualIDFromVisual(hostAttributes.visual);
-    int bestRank = 3;
+    int bestCost = -1;
     for (int i = 0; i < count; ++i) {
         if (!drawsWithGl(visuals[i]))
             continue;
-        int rank = 2;
-        if (visuals[i].visualid == hostVisual)
-            rank = 0;
-        else if (visuals[i].depth == hostAttributes.depth && visuals[i].c_class == TrueColor)
-            rank = 1;
-        if (rank < bestRank) {
-            bestRank = rank;
+        const int cost = extraCost(visuals[i], hostAttributes.depth);
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
             chosen = visuals[i];
         }
     }
     if (visuals != nullptr)
         XFree(visuals);
-    return bestRank < 3;
+    return bestCost >= 0;
 }
 
 Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& visual)

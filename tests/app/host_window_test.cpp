@@ -86,6 +86,9 @@ TEST_F(HostWindowTest, DrawsInsideTheGivenWindowOnlyAndFollowsIt)
         EXPECT_EQ(drawn.width, 320);
         EXPECT_EQ(drawn.height, 240);
         EXPECT_EQ(outside(grabWindow(root), hostPlace), outside(screenBefore, hostPlace));
+        pointInto(host);
+        pause(0.2);
+        EXPECT_FALSE(pointerIsHidden()) << "the host's pointer stays the host's";
 
         XResizeWindow(testDisplay(), host, 200, 150);
         XSync(testDisplay(), False);
