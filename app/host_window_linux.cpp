@@ -54,20 +54,17 @@ bool windowAttributes(Window window, XWindowAttributes& attributes)
     return XGetWindowAttributes(display, window, &attributes) != 0;
 }
 
-bool drawsWithGl(XVisualInfo& visual)
-{
-    int useGl = 0, rgba = 0, doubleBuffer = 0, depthSize = 0, level = 1;
-    return glXGetConfig(display, &visual, GLX_USE_GL, &useGl) == 0 && useGl &&
-           glXGetConfig(display, &visual, GLX_RGBA, &rgba) == 0 && rgba &&
-           glXGetConfig(display, &visual, GLX_DOUBLEBUFFER, &doubleBuffer) == 0 && doubleBuffer &&
-           glXGetConfig(display, &visual, GLX_DEPTH_SIZE, &depthSize) == 0 && depthSize > 0 &&
-           glXGetConfig(display, &visual, GLX_LEVEL, &level) == 0 && level == 0;
-}
-
 int configValue(XVisualInfo& visual, int attribute)
 {
     int value = 0;
     return glXGetConfig(display, &visual, attribute, &value) == 0 ? value : 0;
+}
+
+bool drawsWithGl(XVisualInfo& visual)
+{
+    return configValue(visual, GLX_USE_GL) != 0 && configValue(visual, GLX_RGBA) != 0 &&
+           configValue(visual, GLX_DOUBLEBUFFER) != 0 && configValue(visual, GLX_DEPTH_SIZE) > 0 &&
+           configValue(visual, GLX_LEVEL) == 0;
 }
 
 // What a visual costs beyond what the frame needs: a depth other than the

@@ -1,11 +1,14 @@
 // A host's window handed over as a screen-saver daemon's settings preview does
 // it: a plain window of the default visual made by the test, named with
 // --window-id or -window-id after /s, or in XSCREENSAVER_WINDOW.
+// GoogleTest first: Xlib's macros (None among them) would break its headers.
+#include "tests/app/app_fixture.h"
+
+#include <GL/glx.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 
 #include <cstdio>
-
-#include "tests/app/app_fixture.h"
 
 namespace {
 
@@ -37,6 +40,30 @@ std::vector<unsigned char> outside(const ScreenImage& screen, const Geometry& ho
                 for (int c = 0; c < 3; ++c)
                     kept.push_back(screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3 + c]);
     return kept;
+}
+
+// A visual of the screen's depth with which GL can draw, but only single-buffered.
+bool singleBufferedVisual(XVisualInfo& found)
+{
+    Display* display = testDisplay();
+    XVisualInfo pattern{};
+    pattern.screen = DefaultScreen(display);
+    pattern.depth = DefaultDepth(display, pattern.screen);
+    int count = 0;
+    XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask | VisualDepthMask, &pattern, &count);
+    bool any = false;
+    for (int i = 0; i < count && !any; ++i) {
+        int useGl = 0, doubleBuffer = 1;
+        glXGetConfig(display, &visuals[i], GLX_USE_GL, &useGl);
+        glXGetConfig(display, &visuals[i], GLX_DOUBLEBUFFER, &doubleBuffer);
+        if (useGl && !doubleBuffer && visuals[i].c_class == TrueColor) {
+            found = visuals[i];
+            any = true;
+        }
+    }
+    if (visuals != nullptr)
+        XFree(visuals);
+    return any;
 }
 
 }  // namespace
@@ -103,6 +130,25 @@ TEST_F(HostWindowTest, DrawsInsideTheGivenWindowOnlyAndFollowsIt)
         EXPECT_EQ(waitForExit(saver, 2), std::optional<int>(0));
         EXPECT_EQ(processOutput(saver), "") << "no X error text";
     }
+}
+
+TEST_F(HostWindowTest, AHostVisualWithoutDoubleBufferingStillGetsThePicture)
+{
+    XVisualInfo visual{};
+    if (!singleBufferedVisual(visual))
+        GTEST_SKIP() << "no single-buffered GL visual on this server";
+    Display* display = testDisplay();
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(display, DefaultRootWindow(display), visual.visual, AllocNone);
+    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+    attributes.border_pixel = 0;
+    const Window host = XCreateWindow(display, DefaultRootWindow(display), 50, 50, 300, 200, 0,
+                                      visual.depth, InputOutput, visual.visual,
+                                      CWColormap | CWBackPixel | CWBorderPixel, &attributes);
+    XMapWindow(display, host);
+    windows_.push_back(host);
+    ChildProcess& saver = start({"/s", "--window-id", hex(host)});
+    EXPECT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
 }
 
 TEST_F(HostWindowTest, EndsWithStatusZeroOnTheHostsSignals)
