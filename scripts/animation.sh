@@ -14,38 +14,13 @@ size=${SIZE:-560}           # side of the square grabbed from the window's centr
 scaled=${SCALED:-280}       # side of the square in the GIF
 colours=${COLOURS:-48}
 
-work=$(mktemp -d)
-xvfb_pid=
-nimbral_pid=
-cleanup() {
-  [ -n "$nimbral_pid" ] && kill "$nimbral_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and reports it once it accepts clients, so
-# runs beside other virtual X servers cannot race for a display number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
-
-XDG_RUNTIME_DIR="$work" "$program" &
-nimbral_pid=$!
-for _ in $(seq 100); do
-  xwininfo -name "Nimbral!" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-window=$(xwininfo -name "Nimbral!") || { echo "no window titled Nimbral! appeared" >&2; exit 1; }
-geometry=$(awk -v s="$size" '
-  /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-  /Width/ {w = $2} /Height/ {h = $2}
-  END {printf "%dx%d+%d+%d", s, s, x + (w - s) / 2, y + (h - s) / 2}' <<<"$window")
+. scripts/lib/xserver.sh
+start_xserver -screen 0 1024x768x24
+work=$xserver_folder
+start_client "$program"
+wait_for_window "Nimbral!"
+geometry=$(window_geometry "Nimbral!" | awk -F'[x+]' -v s="$size" \
+  '{printf "%dx%d+%d+%d", s, s, $3 + ($1 - s) / 2, $4 + ($2 - s) / 2}')
 # The first frame is not drawn the moment the window maps.
 sleep 0.5
 for n in $(seq -w 1 "$frames"); do

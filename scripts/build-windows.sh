@@ -64,12 +64,9 @@ buildGlut32() {
 }
 
 buildNimbral() {
-  cmake -S . -B "$work/build-nimbral" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DNIMBRAL_BUILD_TESTS=OFF -DNIMBRAL_BUILD_BENCHMARKS=OFF \
-    -DGLUT_INCLUDE_DIR="$work/glut32/include" \
-    -DGLUT_glut_LIBRARY_RELEASE="$work/glut32/lib/libglut32.dll.a" \
-    -DNIMBRAL_GLUT32_DLL="$work/glut32/bin/glut32.dll"
-  cmake --build "$work/build-nimbral" -j"$jobs"
+  # The preset names the same folders under out/windows as this script.
+  cmake --preset windows
+  cmake --build --preset windows -j"$jobs"
 }
 
 # The folder is the install tree; the zip of the same files is the release.

@@ -8,20 +8,9 @@ output=$2
 seconds=${3:-4}
 shift $(( $# < 3 ? $# : 3 ))
 
-runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
-
-XDG_RUNTIME_DIR="$runtime" xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  bash -c '
-    "$1" "${@:4}" &
-    pid=$!
-    for _ in $(seq 100); do
-      xwininfo -name "Nimbral!" >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-    sleep "$3"
-    geometry=$(xwininfo -name "Nimbral!" | awk "/Absolute upper-left X/{x=\$4} /Absolute upper-left Y/{y=\$4} /Width/{w=\$2} /Height/{h=\$2} END{print w\"x\"h\"+\"x\"+\"y}")
-    import -window root -crop "$geometry" +repage "$2"
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-  ' _ "$program" "$output" "$seconds" "$@"
+. "$(dirname "$0")/lib/xserver.sh"
+start_xserver
+start_client "$program" "$@"
+wait_for_window "Nimbral!"
+sleep "$seconds"
+import -window root -crop "$(window_geometry "Nimbral!")" +repage "$output"

@@ -9,8 +9,8 @@ minutes=${1:-10}
 ticks=${2:-1000000}
 
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBRAL_BUILD_TESTS=ON
-cmake --build build -j"$(nproc)" --target soak sim_soak nimbral
+cmake --preset default
+cmake --build --preset default -j"$(nproc)" --target soak sim_soak nimbral
 
 echo "== The program for $minutes minutes"
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/tools/soak "$minutes" build/nimbral

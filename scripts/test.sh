@@ -12,14 +12,14 @@ scripts/install-deps.sh
 jobs=$(nproc)
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBRAL_BUILD_TESTS=ON -DNIMBRAL_BUILD_BENCHMARKS=ON
-cmake --build build -j"$jobs"
-"${xvfb[@]}" ctest --test-dir build --output-on-failure
+cmake --preset default
+cmake --build --preset default -j"$jobs"
+"${xvfb[@]}" ctest --preset default
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DNIMBRAL_SANITIZE=ON -DNIMBRAL_BUILD_BENCHMARKS=OFF
-cmake --build build-sanitize -j"$jobs"
+cmake --preset sanitize
+cmake --build --preset sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "${xvfb[@]}" ctest --test-dir build-sanitize -L unit --output-on-failure
+  "${xvfb[@]}" ctest --preset sanitize
 
 # The package test installs with dpkg and removes again, so it needs root.
 rm -rf build/package
@@ -27,8 +27,8 @@ cpack --config build/CPackConfig.cmake -B build/package
 tests/package/deb_test.sh build/package/nimbral_*.deb
 
 echo "== Fuzzing the run-mode decision for 60 s"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNIMBRAL_FUZZ=ON -DNIMBRAL_BUILD_BENCHMARKS=OFF
-cmake --build build-fuzz -j"$jobs" --target run_mode_fuzz
+cmake --preset fuzz
+cmake --build --preset fuzz -j"$jobs"
 build-fuzz/tests/run_mode_fuzz -max_total_time="60" -print_final_stats=1 2>&1 | tail -n 3
 
 # Windows, 64-bit only: wine32 must stay away, since with it installed the wine

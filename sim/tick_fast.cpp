@@ -10,9 +10,14 @@
 // computing each term as the plain step does (difference later minus earlier,
 // the same roundings) and adding or subtracting it; lanes are independent, and
 // no sum is reordered. The price is that each unordered pair is evaluated twice,
-// once from each side, which costs less than a sequential sum would. The pair
-// at distance 0 (the particle with itself, or two bodies at one point) is left
-// out of the sum exactly as the plain step skips it.
+// once from each side, which costs less than a sequential sum would. A pair at
+// distance 0 (two bodies at one point) is left out of the sum exactly as the
+// plain step skips it. A lane also meets its own particle, a pair the plain
+// step never evaluates: that one is left out by its place, not by its
+// distance, which is NaN for a particle with an infinite coordinate.
+//
+// The kernel itself is written once, in tick_kernel.h; tick_sse2.cpp,
+// tick_avx2.cpp and tick_avx512.cpp give it each instruction set's vectors.
 #include "sim/tick_fast.h"
 
 #include <initializer_list>

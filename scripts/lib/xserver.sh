@@ -2,8 +2,13 @@
 # window on it:  . scripts/lib/xserver.sh
 #
 #   start_xserver [XVFB ARGUMENTS...]   a fresh Xvfb on a free display (default one
-#                                       1280x1024 screen); exports DISPLAY; it is
-#                                       killed when the shell exits
+#                                       1280x1024 screen); exports DISPLAY and
+#                                       xserver_folder, a private scratch folder;
+#                                       all is ended when the shell exits
+#   start_client COMMAND...             runs COMMAND in the background, with
+#                                       xserver_folder as its XDG_RUNTIME_DIR; it
+#                                       is ended before the server; its process
+#                                       id is in client_pid
 #   wait_for_window NAME [SECONDS]      waits until a window of exactly that name
 #                                       exists (default 10 s); fails otherwise
 #   window_geometry NAME                prints WIDTHxHEIGHT+X+Y of that window
@@ -11,8 +16,15 @@
 
 xserver_pid=
 xserver_folder=
+xserver_clients=()
 
 stop_xserver() {
+  local status=$? client
+  for client in "${xserver_clients[@]}"; do
+    kill "$client" 2>/dev/null || true
+    wait "$client" 2>/dev/null || true
+  done
+  xserver_clients=()
   if [ -n "$xserver_pid" ]; then
     kill "$xserver_pid" 2>/dev/null || true
     wait "$xserver_pid" 2>/dev/null || true
@@ -20,6 +32,7 @@ stop_xserver() {
   [ -n "$xserver_folder" ] && rm -rf "$xserver_folder"
   xserver_pid=
   xserver_folder=
+  return "$status"
 }
 
 start_xserver() {
@@ -44,6 +57,12 @@ start_xserver() {
   fi
   DISPLAY=:$(head -n 1 "$xserver_folder/display")
   export DISPLAY
+}
+
+start_client() {
+  XDG_RUNTIME_DIR=$xserver_folder "$@" &
+  client_pid=$!
+  xserver_clients+=("$client_pid")
 }
 
 wait_for_window() {

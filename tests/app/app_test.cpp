@@ -237,17 +237,19 @@ TEST_F(AppTest, KeysChangeWhatTheyShouldAndNothingElse)
     typeKey("b");
     EXPECT_LE(countGreyPixels(settledPicture(window)), greyWithoutCube + 2) << "and goes";
 
+    typeKey("r");
+    const ScreenImage reseeded = settledPicture(window);
+    EXPECT_GT(differingShare(still, reseeded), 0.005) << "a new layout";
+    EXPECT_LT(differingShare(reseeded, settledPicture(window)), 0.001) << "still paused";
+
+    // A fresh layout lies on the unit sphere, whose far half reaches into the
+    // fog; what the cloud has become by the time of the pause may not.
     const ScreenImage clear = settledPicture(window);
     typeKey("f");
     const double foggy = meanBrightness(settledPicture(window));
     EXPECT_LT(foggy, 0.97 * meanBrightness(clear)) << "fog darkens the far half";
     typeKey("f");
     EXPECT_LT(differingShare(clear, settledPicture(window)), 0.001) << "fog off again";
-
-    typeKey("r");
-    const ScreenImage reseeded = settledPicture(window);
-    EXPECT_GT(differingShare(still, reseeded), 0.005) << "a new layout";
-    EXPECT_LT(differingShare(reseeded, settledPicture(window)), 0.001) << "still paused";
 
     typeKey("space");
     pause(0.5);

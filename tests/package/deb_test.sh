@@ -100,28 +100,22 @@ check "icons: SVG and PNG at 16 to 256 pixels, with transparency" $icons_ok
 
 # The installed program, started as the menu entry starts it: with no argument,
 # a framed window titled "Nimbral!" that stays open until Escape, which ends it
-# with status 0.
-export XDG_RUNTIME_DIR=$work
-timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
-  title=$1
+# with status 0. Every wait is bounded.
+run_installed_program() (
+  . "$source_dir/scripts/lib/xserver.sh"
+  start_xserver
   cd /
-  /usr/bin/nimbral &
-  pid=$!
-  for _ in $(seq 150); do
-    xwininfo -name "$title" >/dev/null 2>&1 && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if ! xwininfo -name "$title" >"$2/window" 2>&1; then
-    echo "  no window titled $title appeared"
+  start_client /usr/bin/nimbral
+  pid=$client_pid
+  if ! wait_for_window "$title" 15; then
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-    exit 1
+    return 1
   fi
-  grep -E "Width|Height|Map State" "$2/window" | sed "s/^ */  /"
+  xwininfo -name "$title" | grep -E "Width|Height|Map State" | sed "s/^ */  /"
   sleep 1
-  kill -0 "$pid" 2>/dev/null || { echo "  the program ended on its own"; exit 1; }
+  kill -0 "$pid" 2>/dev/null || { echo "  the program ended on its own"; return 1; }
   window=$(xdotool search --name "^$title\$" | head -n 1)
-  xdotool windowfocus --sync "$window" key Escape
+  timeout 10 xdotool windowfocus --sync "$window" key Escape
   for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -129,15 +123,14 @@ timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
   if kill -0 "$pid" 2>/dev/null; then
     echo "  still running after Escape"
     kill "$pid"; wait "$pid" 2>/dev/null
-    exit 1
+    return 1
   fi
   wait "$pid"
   status=$?
   echo "  exit status after Escape: $status"
   [ "$status" -eq 0 ]
-' _ "$title" "$work"
-check "installed program opens its window \"$title\" and ends on Escape" test $? -eq 0
-unset XDG_RUNTIME_DIR
+)
+check "installed program opens its window \"$title\" and ends on Escape" run_installed_program
 
 check "dpkg -r $package" timeout 120 dpkg -r "$package"
 check "dpkg -r leaves the program gone" test ! -e /usr/bin/nimbral
