@@ -50,21 +50,11 @@ programs:	GL: $program /s \\n
 CONFIG
 [ -z "${asUser[*]}" ] || chown nobody:nogroup "$home/.xscreensaver"
 
-daemonPid=
-windowManagerPid=
-helperPids=()
-cleanUp() {
-  [ -n "$daemonPid" ] && { kill "$daemonPid" 2>/dev/null; wait "$daemonPid" 2>/dev/null; }
-  [ -n "$windowManagerPid" ] && { kill "$windowManagerPid" 2>/dev/null; wait "$windowManagerPid" 2>/dev/null; }
-  local pid
-  for pid in "${helperPids[@]}"; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  daemonPid= windowManagerPid= helperPids=()
+finish() {
   stop_xserver
+  rm -rf "$scratch"
 }
-trap 'cleanUp; rm -rf "$scratch"' EXIT
+trap finish EXIT
 
 failures=0
 why=""
@@ -79,18 +69,24 @@ runCase() {
     [ -f "$scratch/daemon.log" ] && tail -n 20 "$scratch/daemon.log"
     failures=$((failures + 1))
   fi
-  cleanUp
+  rm -f "$scratch/daemon.log"
+  stop_xserver
 }
 
 # --- helpers -----------------------------------------------------------------
+
+# start_xserver sets its own exit trap; the scratch folder must go too.
+startServer() {
+  start_xserver "$@" || return 1
+  trap finish EXIT
+}
 
 asDaemonUser() {
   "${asUser[@]}" env -i HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin "$@"
 }
 
 startWindowManager() {
-  HOME=$scratch openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-  windowManagerPid=$!
+  HOME=$scratch start_client openbox --sm-disable >"$scratch/openbox.log" 2>&1
   local _
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
@@ -100,11 +96,10 @@ startWindowManager() {
 }
 
 startDaemon() {
-  asDaemonUser xscreensaver -no-splash -verbose >"$scratch/daemon.log" 2>&1 &
-  daemonPid=$!
+  start_client asDaemonUser xscreensaver -no-splash -verbose >"$scratch/daemon.log" 2>&1
   local _
-  for _ in $(seq 100); do
-    asDaemonUser xscreensaver-command -time >/dev/null 2>&1 && return 0
+  for _ in $(seq 300); do
+    asDaemonUser timeout 5 xscreensaver-command -time >/dev/null 2>&1 && return 0
     sleep 0.1
   done
   fail "the daemon did not answer"
@@ -152,23 +147,23 @@ drawsInDaemonWindow() {
 # --- cases -------------------------------------------------------------------
 
 caseDaemonShowsNimbral() {
-  start_xserver -screen 0 1024x768x24 || return 1
+  startServer -screen 0 1024x768x24 || return 1
   startWindowManager || return 1
   startDaemon || return 1
-  asDaemonUser xscreensaver-command -activate >/dev/null
+  asDaemonUser timeout 10 xscreensaver-command -activate >/dev/null
   waitForSavers 1 15 || return 1
   local pid
   pid=$(savers)
   "$check" root 20 || fail "the screen does not show the cloud" || return 1
   drawsInDaemonWindow "$pid" || return 1
-  asDaemonUser xscreensaver-command -deactivate >/dev/null
+  asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
   waitUntilGone "$pid" 2 || fail "still running 2 s after -deactivate"
 }
 
 caseDaemonOnTwoScreens() {
-  start_xserver -screen 0 800x600x24 -screen 1 640x480x24 || return 1
+  startServer -screen 0 800x600x24 -screen 1 640x480x24 || return 1
   startDaemon || return 1
-  asDaemonUser xscreensaver-command -activate >/dev/null
+  asDaemonUser timeout 10 xscreensaver-command -activate >/dev/null
   waitForSavers 2 20 || return 1
   local pid screen
   for screen in 0 1; do
@@ -179,19 +174,18 @@ caseDaemonOnTwoScreens() {
   done
   local pids
   pids=$(savers)
-  asDaemonUser xscreensaver-command -deactivate >/dev/null
+  asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
   for pid in $pids; do
     waitUntilGone "$pid" 2 || fail "saver $pid still running 2 s after -deactivate" || return 1
   done
 }
 
 caseLockerShowsNimbral() {
-  start_xserver -screen 0 1024x768x24 || return 1
+  startServer -screen 0 1024x768x24 || return 1
   printf '#!/bin/sh\nexec %s /s\n' "$program" >"$scratch/bin/saver"
   chmod 755 "$scratch/bin/saver"
-  XSECURELOCK_SAVER=$scratch/bin/saver xsecurelock >"$scratch/locker.log" 2>&1 &
-  helperPids+=("$!")
-  local locker=$!
+  XSECURELOCK_SAVER=$scratch/bin/saver start_client xsecurelock >"$scratch/locker.log" 2>&1
+  local locker=$client_pid
   waitForSavers 1 15 || return 1
   local pid
   pid=$(savers)
@@ -203,17 +197,13 @@ caseLockerShowsNimbral() {
 }
 
 caseStandaloneKeepsTheKeyboard() {
-  start_xserver -screen 0 1024x768x24 || return 1
+  startServer -screen 0 1024x768x24 || return 1
   startWindowManager || return 1
-  local ownRuntime=$scratch/own-runtime
-  mkdir -m 700 -p "$ownRuntime"
-  XDG_RUNTIME_DIR=$ownRuntime "$program" >"$scratch/windowed.log" 2>&1 &
-  local windowed=$!
-  helperPids+=("$windowed")
+  start_client "$program" >"$scratch/windowed.log" 2>&1
+  local windowed=$client_pid
   wait_for_window 'Nimbral!' 15 || return 1
-  XDG_RUNTIME_DIR=$ownRuntime "$program" /s >"$scratch/saver.log" 2>&1 &
-  local saver=$!
-  helperPids+=("$saver")
+  start_client "$program" /s >"$scratch/saver.log" 2>&1
+  local saver=$client_pid
   local focused="" _
   for _ in $(seq 50); do
     focused=$(xdotool getwindowfocus 2>/dev/null)
@@ -232,8 +222,7 @@ caseStandaloneKeepsTheKeyboard() {
     fi
   done
 
-  xmessage -geometry +50+50 'another window' 2>/dev/null &
-  helperPids+=("$!")
+  start_client xmessage -geometry +50+50 'another window' 2>/dev/null
   sleep 1.5
   xdotool key Escape
   local _
