@@ -255,10 +255,10 @@ caseScreenSaverRestylesItsOwnWindow() {
     fail "the windowed program's window was restyled" || return 1
   endThroughWindow || return 1
   kill -0 "$windowedPid" 2>/dev/null || fail "Escape ended the windowed program too" || return 1
+  # Wine gives the keyboard back to the older window when it is clicked.
   programPid=$windowedPid
-  xdotool windowfocus "$older" key Escape
-  finish 20 || fail "the windowed program did not end on Escape" || return 1
-  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus after Escape"
+  xdotool mousemove $((screenWidth / 2)) $((screenHeight / 2)) click 1
+  endThroughWindow
 }
 
 caseAFolderCountsAsTheInstalledCopy() {
