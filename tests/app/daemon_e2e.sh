@@ -4,6 +4,8 @@
 #    activated, the screen shows Nimbral's picture drawn into the daemon's window;
 #    deactivated, Nimbral is gone within 2 s;
 #  - the same daemon on two screens: one Nimbral per screen, both drawn;
+#  - the daemon's settings tool: its preview pane shows Nimbral, which ends
+#    when the tool closes;
 #  - Debian's screen locker (xsecurelock), whose saver is a script that runs
 #    Nimbral: the picture shows while it locks, and Nimbral ends with it;
 #  - standalone /s under openbox: it has the keyboard focus, restyles only its own
@@ -81,8 +83,16 @@ startServer() {
   trap finish EXIT
 }
 
+# The daemon's user and environment on the current display, as a command
+# prefix: a plain command, so that a client started with it is the process
+# that start_client's clean-up ends.
+asDaemon=()
+setDaemonUser() {
+  asDaemon=("${asUser[@]}" env -i HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin)
+}
 asDaemonUser() {
-  "${asUser[@]}" env -i HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin "$@"
+  setDaemonUser
+  "${asDaemon[@]}" "$@"
 }
 
 startWindowManager() {
@@ -96,7 +106,8 @@ startWindowManager() {
 }
 
 startDaemon() {
-  start_client asDaemonUser xscreensaver -no-splash -verbose >"$scratch/daemon.log" 2>&1
+  setDaemonUser
+  start_client "${asDaemon[@]}" xscreensaver -no-splash -verbose >"$scratch/daemon.log" 2>&1
   local _
   for _ in $(seq 300); do
     asDaemonUser timeout 5 xscreensaver-command -time >/dev/null 2>&1 && return 0
@@ -180,6 +191,24 @@ caseDaemonOnTwoScreens() {
   done
 }
 
+casePreviewShowsNimbral() {
+  startServer -screen 0 1280x1024x24 || return 1
+  startDaemon || return 1
+  start_client "${asDaemon[@]}" xscreensaver-settings >"$scratch/settings.log" 2>&1
+  local settings=$client_pid
+  waitForSavers 1 30 || return 1
+  local pid window
+  pid=$(savers)
+  window=$(environmentOf "$pid" XSCREENSAVER_WINDOW)
+  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- "--window-id $window" ||
+    fail "not started as a preview: $(tr '\0' ' ' <"/proc/$pid/cmdline")" || return 1
+  xwininfo -id "$window" | grep -q 'XScreenSaver Settings Preview' ||
+    fail "window $window is not the settings' preview" || return 1
+  "$check" "$window" 20 || fail "the preview does not show the cloud" || return 1
+  kill "$settings"
+  waitUntilGone "$pid" 2 || fail "still running 2 s after the settings closed"
+}
+
 caseLockerShowsNimbral() {
   startServer -screen 0 1024x768x24 || return 1
   printf '#!/bin/sh\nexec %s /s\n' "$program" >"$scratch/bin/saver"
@@ -242,6 +271,7 @@ caseStandaloneKeepsTheKeyboard() {
 
 runCase caseDaemonShowsNimbral
 runCase caseDaemonOnTwoScreens
+runCase casePreviewShowsNimbral
 runCase caseLockerShowsNimbral
 runCase caseStandaloneKeepsTheKeyboard
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
