@@ -108,9 +108,13 @@ Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& v
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
     attributes.event_mask = StructureNotifyMask;
+    // Matters only when the host's window is the root window: a window manager
+    // must not take our child for a top-level window of its own and frame it.
+    attributes.override_redirect = True;
     return XCreateWindow(display, host, 0, 0, static_cast<unsigned>(hostAttributes.width),
                          static_cast<unsigned>(hostAttributes.height), 0, visual.depth, InputOutput,
-                         visual.visual, CWColormap | CWBackPixel | CWBorderPixel | CWEventMask,
+                         visual.visual,
+                         CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask,
                          &attributes);
 }
 

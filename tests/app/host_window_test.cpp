@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -149,6 +150,26 @@ TEST_F(HostWindowTest, AHostVisualWithoutDoubleBufferingStillGetsThePicture)
     windows_.push_back(host);
     ChildProcess& saver = start({"/s", "--window-id", hex(host)});
     EXPECT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
+}
+
+TEST_F(HostWindowTest, TheRootWindowAsHostIsCoveredWithoutAFramableWindow)
+{
+    const Window root = DefaultRootWindow(testDisplay());
+    const std::vector<Window> before = topLevelWindows();
+    ChildProcess& saver = start({"/s"}, {"XSCREENSAVER_WINDOW=" + hex(root)});
+    ASSERT_TRUE(waitForCloud(root, 20)) << processOutput(saver);
+    EXPECT_TRUE(windowsTitled(kTitle).empty());
+    std::vector<Window> added;
+    for (Window window : topLevelWindows())
+        if (std::find(before.begin(), before.end(), window) == before.end())
+            added.push_back(window);
+    ASSERT_EQ(added.size(), 1u);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(testDisplay(), added[0], &attributes);
+    EXPECT_TRUE(attributes.override_redirect) << "no window manager frames it";
+    EXPECT_EQ(attributes.width, screenWidth());
+    kill(saver.pid, SIGTERM);
+    EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(0));
 }
 
 TEST_F(HostWindowTest, EndsWithStatusZeroOnTheHostsSignals)
