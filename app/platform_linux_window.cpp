@@ -74,6 +74,18 @@ bool waitUntilViewable(Display* display, Window window)
     return false;
 }
 
+// GLUT maps its window as it creates it, and a window manager reads the class
+// once, when it takes a window on: withdrawn and mapped again, the window is
+// taken on anew, class and all. Without a window manager nothing needs it.
+void showAgainUnderWindowManager(Display* display, Window window)
+{
+    if (!hasWindowManager(display))
+        return;
+    XWithdrawWindow(display, window, DefaultScreen(display));
+    XSync(display, False);
+    XMapWindow(display, window);
+}
+
 void requestAbove(Display* display, Window window)
 {
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
@@ -135,6 +147,7 @@ void describeTopLevelWindow(WindowHandle handle)
     // Format-32 properties travel as longs in Xlib, whatever the size of a long.
     const std::vector<long> icon(std::begin(kWindowIcon), std::end(kWindowIcon));
     setCardinals(display, window, "_NET_WM_ICON", icon.data(), static_cast<int>(icon.size()));
+    showAgainUnderWindowManager(display, window);
     XFlush(display);
 }
 

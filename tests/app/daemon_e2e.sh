@@ -8,7 +8,8 @@
 #    when the tool closes;
 #  - Debian's screen locker (xsecurelock), whose saver is a script that runs
 #    Nimbral: the picture shows while it locks, and Nimbral ends with it;
-#  - standalone /s under openbox: it has the keyboard focus, restyles only its own
+#  - standalone /s under openbox: openbox takes its window on with its class, it
+#    has the keyboard focus, restyles only its own
 #    window, and Escape ends it although a windowed Nimbral and another window
 #    opened beneath it.
 # The daemon refuses to start savers as root, so as root (CI) it runs as the
@@ -243,6 +244,9 @@ caseStandaloneKeepsTheKeyboard() {
     fail "the screen saver does not have the keyboard focus" || return 1
   xprop -id "$focused" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0' ||
     fail "the screen saver's own window kept its frame" || return 1
+  # What the window manager itself took the window for, as desktops match it.
+  xprop -id "$focused" _OB_APP_CLASS | grep -q '= "Nimbral"$' ||
+    fail "openbox took the window on without its class" || return 1
   local window
   for window in $(xdotool search --name '^Nimbral!$'); do
     if [ "$(xprop -id "$window" _NET_WM_PID | awk '{print $3}')" = "$windowed" ]; then
