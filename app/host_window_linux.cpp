@@ -34,8 +34,10 @@ int noteXError(Display*, XErrorEvent*)
     return 0;
 }
 
-// The kernel ends the process however busy the loop is, so the end is prompt.
-void endOnSignal(int)
+// Ends at once, without the library's teardown: there is nothing to save, and the
+// GL driver's clean-up would wait on a window that may be gone already. From a
+// signal handler too, so the end is prompt however busy the loop is.
+void endAtOnce(int = 0)
 {
     _exit(0);
 }
@@ -43,7 +45,7 @@ void endOnSignal(int)
 void endOnSignals()
 {
     struct sigaction action {};
-    action.sa_handler = endOnSignal;
+    action.sa_handler = endAtOnce;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
@@ -147,7 +149,7 @@ void endIfHostIsGone()
 {
     XWindowAttributes attributes{};
     if (!windowAttributes(host, attributes) || !windowAttributes(child, attributes))
-        std::exit(0);
+        endAtOnce();
 }
 
 void handlePendingEvents()
@@ -156,7 +158,7 @@ void handlePendingEvents()
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == DestroyNotify)
-            std::exit(0);  // the host's window, or ours inside it
+            endAtOnce();  // the host's window, or ours inside it
         if (event.type == ConfigureNotify && event.xconfigure.window == host &&
             (event.xconfigure.width != hostWidth || event.xconfigure.height != hostHeight)) {
             hostWidth = event.xconfigure.width;
