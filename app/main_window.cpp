@@ -14,6 +14,7 @@ void createMainWindow()
     glutInitWindowPosition(kWindowX, kWindowY);
     glutInitWindowSize(windowWidth, windowHeight);
     glutCreateWindow(kWindowTitle);
+    describeTopLevelWindow(findOwnTopLevelWindow(kWindowTitle));
     glutSetCursor(GLUT_CURSOR_NONE);
     // Frames follow the display's refresh where the driver can pace them, so
     // that the motion is smooth and the GPU does not run flat out.
@@ -29,6 +30,7 @@ void createMainWindow()
 void restyleMainWindow()
 {
     // The window is looked up afresh for each change.
-    stripWindowFrame(findTopLevelWindow(kWindowTitle));
-    placeWindowOnTop(findTopLevelWindow(kWindowTitle), windowWidth, windowHeight);
+    stripWindowFrame(findOwnTopLevelWindow(kWindowTitle));
+    placeWindowOnTop(findOwnTopLevelWindow(kWindowTitle), windowWidth, windowHeight);
+    keepKeyboard(findOwnTopLevelWindow(kWindowTitle));
 }

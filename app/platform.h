@@ -19,12 +19,20 @@ void showInformationBox(const char* caption, const char* text);
 // A top-level window, or 0 when none was found.
 using WindowHandle = std::uintptr_t;
 
-// The first top-level window with this title.
-WindowHandle findTopLevelWindow(const char* title);
+// Among the top-level windows with this title, the one this process created;
+// windows of other processes (a windowed Nimbral has the same title) never.
+WindowHandle findOwnTopLevelWindow(const char* title);
+// Tells the desktop whose window it is: class, process, machine and icon, so
+// that it can be matched to the menu entry. Where the system reads these from
+// the executable itself, nothing changes.
+void describeTopLevelWindow(WindowHandle window);
 // Removes the window's frame, title bar and every other decoration.
 void stripWindowFrame(WindowHandle window);
 // Moves the window to the screen's origin with the given size, above other windows.
 void placeWindowOnTop(WindowHandle window, int width, int height);
+// Gives the window the keyboard once it shows, and keeps the keys coming to it
+// while it stands on top, whatever window opens beneath it.
+void keepKeyboard(WindowHandle window);
 
 // Asks the driver to pace buffer swaps to the display's refresh (interval 1),
 // for the current GL context; where the platform offers no way, nothing changes.

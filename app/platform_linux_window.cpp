@@ -1,14 +1,19 @@
-// Finding and restyling the main window on X11. The calls go through GLUT's own
-// connection (the current GL context's display), so they are ordered after the
-// requests that created the window.
+// Finding, describing and restyling the main window on X11. The calls go through
+// GLUT's own connection (the current GL context's display), so they are ordered
+// after the requests that created the window.
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "app/platform.h"
+#include "app/window_icon.h"
 
 namespace {
 
@@ -32,28 +37,6 @@ bool hasTitle(Display* display, Window window, const char* title)
     return same;
 }
 
-// Depth-first over the tree: under a window manager the client window sits
-// inside a frame window, so a top-level window need not be a child of the root.
-Window findByTitle(Display* display, Window parent, const char* title, int depth)
-{
-    Window root = 0;
-    Window parentOfParent = 0;
-    Window* children = nullptr;
-    unsigned int childCount = 0;
-    if (XQueryTree(display, parent, &root, &parentOfParent, &children, &childCount) == 0)
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < childCount && found == 0; ++i) {
-        if (hasTitle(display, children[i], title))
-            found = children[i];
-        else if (depth > 0)
-            found = findByTitle(display, children[i], title, depth - 1);
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
 bool hasWindowManager(Display* display)
 {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
@@ -68,6 +51,39 @@ bool hasWindowManager(Display* display)
     if (data != nullptr)
         XFree(data);
     return present;
+}
+
+void setCardinals(Display* display, Window window, const char* property, const long* values, int count)
+{
+    XChangeProperty(display, window, XInternAtom(display, property, False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(values), count);
+}
+
+// Until the window manager has put it on the screen, it can be given neither the
+// focus nor the keyboard; it gets there within moments, or not at all.
+bool waitUntilViewable(Display* display, Window window)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, window, &attributes) == 0)
+            return false;
+        if (attributes.map_state == IsViewable)
+            return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+// GLUT maps its window as it creates it, and a window manager reads the class
+// once, when it takes a window on: withdrawn and mapped again, the window is
+// taken on anew, class and all. Without a window manager nothing needs it.
+void showAgainUnderWindowManager(Display* display, Window window)
+{
+    if (!hasWindowManager(display))
+        return;
+    XWithdrawWindow(display, window, DefaultScreen(display));
+    XSync(display, False);
+    XMapWindow(display, window);
 }
 
 void requestAbove(Display* display, Window window)
@@ -96,13 +112,43 @@ void requestAbove(Display* display, Window window)
 
 }  // namespace
 
-WindowHandle findTopLevelWindow(const char* title)
+WindowHandle findOwnTopLevelWindow(const char* title)
+{
+    // GLUT's window is the drawable of the current GL context: ours, whatever
+    // other windows carry the same title.
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0 || !hasTitle(display, drawable, title))
+        return 0;
+    return static_cast<WindowHandle>(drawable);
+}
+
+void describeTopLevelWindow(WindowHandle handle)
 {
     Display* display = windowDisplay();
-    if (display == nullptr)
-        return 0;
-    XSync(display, False);
-    return findByTitle(display, DefaultRootWindow(display), title, 2);
+    if (display == nullptr || handle == 0)
+        return;
+    const Window window = static_cast<Window>(handle);
+    char name[] = "nimbral";
+    char windowClass[] = "Nimbral";
+    XClassHint classHint{name, windowClass};
+    XSetClassHint(display, window, &classHint);
+    const long pid = static_cast<long>(getpid());
+    setCardinals(display, window, "_NET_WM_PID", &pid, 1);
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        char* hosts[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(hosts, 1, &machine) != 0) {
+            XSetWMClientMachine(display, window, &machine);
+            XFree(machine.value);
+        }
+    }
+    // Format-32 properties travel as longs in Xlib, whatever the size of a long.
+    const std::vector<long> icon(std::begin(kWindowIcon), std::end(kWindowIcon));
+    setCardinals(display, window, "_NET_WM_ICON", icon.data(), static_cast<int>(icon.size()));
+    showAgainUnderWindowManager(display, window);
+    XFlush(display);
 }
 
 void stripWindowFrame(WindowHandle handle)
@@ -130,5 +176,25 @@ void placeWindowOnTop(WindowHandle handle, int width, int height)
     requestAbove(display, window);
     XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width),
                       static_cast<unsigned>(height));
+    XFlush(display);
+}
+
+void keepKeyboard(WindowHandle handle)
+{
+    Display* display = windowDisplay();
+    if (display == nullptr || handle == 0)
+        return;
+    const Window window = static_cast<Window>(handle);
+    if (!waitUntilViewable(display, window))
+        return;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    // A window manager gives the focus to each window that opens, also beneath
+    // ours; the grab keeps the keys, Escape among them, coming to the screen saver.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+            GrabSuccess)
+            break;
+        usleep(20000);
+    }
     XFlush(display);
 }

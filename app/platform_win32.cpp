@@ -28,9 +28,23 @@ void showInformationBox(const char* caption, const char* text)
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
-WindowHandle findTopLevelWindow(const char* title)
+WindowHandle findOwnTopLevelWindow(const char* title)
 {
-    return reinterpret_cast<WindowHandle>(FindWindowA(nullptr, title));
+    // FindWindowEx walks the top-level windows of that title one after another.
+    for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, title); window != nullptr;
+         window = FindWindowExA(nullptr, window, nullptr, title)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId())
+            return reinterpret_cast<WindowHandle>(window);
+    }
+    return 0;
+}
+
+void describeTopLevelWindow(WindowHandle /*window*/)
+{
+    // Windows takes the icon from the executable's resources and the owning
+    // process from the window itself.
 }
 
 void stripWindowFrame(WindowHandle window)
@@ -42,6 +56,11 @@ void stripWindowFrame(WindowHandle window)
 void placeWindowOnTop(WindowHandle window, int width, int height)
 {
     SetWindowPos(toWindow(window), HWND_TOPMOST, 0, 0, width, height, 0);
+}
+
+void keepKeyboard(WindowHandle /*window*/)
+{
+    // A topmost window that the user saw appear has the keyboard already.
 }
 
 void requestSwapInterval(int interval)

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "render/fade_tiles.h"
 #include "render/frame.h"
@@ -80,10 +81,10 @@ void swapOnly(benchmark::State& state)
 {
     startRun(state);
     for (int i = 0; i < kWarmUpFrames; ++i)
-        glutSwapBuffers();
+        swapFrameBuffers();
     glFinish();
     for (auto _ : state) {
-        glutSwapBuffers();
+        swapFrameBuffers();
         glFinish();
     }
 }
@@ -148,7 +149,7 @@ void parts(benchmark::State& state)
         timer.lap("sprites");
         saveTrailImage();
         timer.lap("save");
-        glutSwapBuffers();
+        swapFrameBuffers();
         timer.lap("swap");
         state.counters["faded"] += fadedShare();
         state.counters["rectangles"] += static_cast<double>(fadedRectangles.size() / 8);

@@ -24,5 +24,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without a GL driver the program starts but draws nothing.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
+# The daemon that runs it as the desktop's screen saver; its settings list Nimbral.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
 
 include(CPack)

@@ -1,9 +1,10 @@
 #include "controls/controls.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 
 #include <cstdlib>
 
+#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "sim/particles.h"
 
@@ -21,7 +22,7 @@ void onMotion(int x, int y)
     const int dx = x - lastPointerX;
     lastPointerX = x;
     rotationY = rotationY + static_cast<float>(dx);
-    glutPostRedisplay();
+    requestRedisplay();
 }
 
 void onKeyboard(unsigned char key, int /*x*/, int /*y*/)

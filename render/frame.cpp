@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "render/drawn_area.h"
 #include "render/fade_tiles.h"
@@ -45,9 +46,9 @@ void onReshape(int width, int height)
     measureFadeSettlingOnce(width, height);
     // Both buffers start black, so the trails start afresh after every resize.
     glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
+    swapFrameBuffers();
     glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
+    swapFrameBuffers();
     startTrailStore(width, height);
     startFadeArea(width, height);
 }
@@ -115,7 +116,7 @@ void drawFrame(SpriteDrawing sprites)
         drawSpritesBatched();
     }
     saveTrailImage();
-    glutSwapBuffers();
+    swapFrameBuffers();
 }
 
 void onDisplay()

@@ -1,11 +1,12 @@
 #include "render/trail_store.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "render/gl_extensions.h"
 #include "render/render_state.h"
@@ -105,9 +106,9 @@ BackBufferAfterSwaps backBufferAfterSwaps()
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     clearToMark(kFirstMark);
-    glutSwapBuffers();
+    swapFrameBuffers();
     clearToMark(kSecondMark);
-    glutSwapBuffers();
+    swapFrameBuffers();
     GLubyte pixel[4] = {0, 0, 0, 0};
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);

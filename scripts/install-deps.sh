@@ -16,6 +16,7 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev libxfixes-dev libxdamage-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
+  xscreensaver xscreensaver-data xsecurelock openbox
   dpkg-dev desktop-file-utils man-db
 )
 if [ "$#" -gt 0 ]; then

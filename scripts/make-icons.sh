@@ -21,3 +21,4 @@ for size in 16 32 48 64 128 256; do
     -alpha off -compose CopyOpacity -composite \
     -depth 8 -define png:color-type=6 -strip "data/icons/nimbral-${size}.png"
 done
+scripts/make-window-icon.sh

@@ -1,5 +1,4 @@
-#include <GL/freeglut.h>
-
+#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
@@ -9,5 +8,5 @@ void onIdle()
     // The same tick as stepParticle on every index in order, bit for bit, only faster.
     if (running)
         tickAllParticles();
-    glutPostRedisplay();
+    requestRedisplay();
 }

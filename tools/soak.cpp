@@ -2,7 +2,9 @@
 // resident memory, CPU time per frame, and whether the cloud is still drawn.
 // Fails on a crash, on memory that keeps growing, or on a picture that vanished.
 //
-//   soak [MINUTES] [PROGRAM]      (defaults: 10 minutes, the program beside this tool)
+//   soak [MINUTES] [PROGRAM] [host]   (defaults: 10 minutes, the program beside this tool)
+// With "host" the program draws, as a screen-saver daemon's preview has it, into
+// a plain window of the same 800 x 600 that this tool makes and hands over.
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <unistd.h>
@@ -90,16 +92,37 @@ std::string besideThisTool(const char* self, const std::string& name)
     return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + name;
 }
 
+// The window that the program's frames go to: its own, or the one it made
+// inside the host's window.
+Window startWatched(ChildProcess& child, const std::string& program, bool inHost)
+{
+    const std::string runtime = makePrivateFolder();
+    if (!inHost) {
+        child = startProcess(program, {}, {"XDG_RUNTIME_DIR=" + runtime});
+        return waitForWindow("Nimbral!", 30);
+    }
+    const Window host = createPlainWindow(0, 0, 800, 600);
+    child = startProcess(program, {"/s", "--window-id", std::to_string(host)},
+                         {"XDG_RUNTIME_DIR=" + runtime});
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        const std::vector<Window> inside = childrenOf(host);
+        if (!inside.empty())
+            return inside.front();
+        pause(0.1);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
     const std::string program = argc > 2 ? argv[2] : besideThisTool(argv[0], "../nimbral");
-    const std::string runtime = makePrivateFolder();
+    const bool inHost = argc > 3 && std::strcmp(argv[3], "host") == 0;
 
-    ChildProcess child = startProcess(program, {}, {"XDG_RUNTIME_DIR=" + runtime});
-    const Window window = waitForWindow("Nimbral!", 30);
+    ChildProcess child;
+    const Window window = startWatched(child, program, inHost);
     if (window == 0) {
         std::printf("FAIL: no window: %s\n", processOutput(child).c_str());
         return 1;

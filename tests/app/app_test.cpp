@@ -1,5 +1,7 @@
 // The real executable, started as a process on the test's X server, driven with
 // XTest and inspected with xwininfo, xprop and the pixels it shows.
+#include <unistd.h>
+
 #include "tests/app/app_fixture.h"
 
 TEST_F(AppTest, SwitchesOtherThanScreenSaverAndAboutEndSilently)
@@ -81,6 +83,58 @@ TEST_F(AppTest, ScreenSaverModeCoversTheScreenWithoutFrameOnTop)
         EXPECT_GT(meanBrightness(grabWindow(window)), 0.2) << "the cloud is drawn";
         stopProcess(child);
     }
+}
+
+TEST_F(AppTest, WindowsTellTheDesktopWhoseTheyAre)
+{
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"/s"}}) {
+        ChildProcess& child = start(arguments);
+        const Window window = waitForWindow(kTitle, 15);
+        ASSERT_NE(window, 0u);
+        EXPECT_NE(windowProperty(window, "WM_CLASS").find("= \"nimbral\", \"Nimbral\""), std::string::npos);
+        EXPECT_NE(windowProperty(window, "_NET_WM_PID").find("= " + std::to_string(child.pid)),
+                  std::string::npos);
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        EXPECT_NE(windowProperty(window, "WM_CLIENT_MACHINE").find(std::string("\"") + host + "\""),
+                  std::string::npos);
+        // Three sizes, each its width and height, then its pixels.
+        const std::string icon = windowProperty(window, "_NET_WM_ICON");
+        for (const char* size : {"16 x 16", "32 x 32", "48 x 48"})
+            EXPECT_NE(icon.find(std::string("Icon (") + size + "):"), std::string::npos) << size;
+        stopProcess(child);
+    }
+}
+
+TEST_F(AppTest, ScreenSaverRestylesItsOwnWindowNotAWindowedOnes)
+{
+    ChildProcess& windowed = start({});
+    const Window older = waitForWindow(kTitle, 15);
+    ASSERT_NE(older, 0u);
+    pause(0.5);
+    ChildProcess& saver = start({"/s"});
+    Window own = 0;
+    for (int attempt = 0; attempt < 150 && own == 0; ++attempt) {
+        for (Window window : windowsTitled(kTitle))
+            if (windowProperty(window, "_NET_WM_PID").find(std::to_string(saver.pid)) != std::string::npos)
+                own = window;
+        pause(0.1);
+    }
+    ASSERT_NE(own, 0u);
+    pause(1.0);
+    const Geometry framed = windowGeometry(older);
+    EXPECT_EQ(framed.x, 200);
+    EXPECT_EQ(framed.width, 800);
+    EXPECT_EQ(windowProperty(older, "_MOTIF_WM_HINTS").find("0x2, 0x0, 0x0"), std::string::npos);
+    const Geometry covering = windowGeometry(own);
+    EXPECT_EQ(covering.x, 0);
+    EXPECT_EQ(covering.width, screenWidth());
+    EXPECT_NE(windowProperty(own, "_MOTIF_WM_HINTS").find("= 0x2, 0x0, 0x0"), std::string::npos);
+
+    // Escape ends the screen saver, not the windowed program beneath it.
+    typeKey("Escape");
+    EXPECT_EQ(waitForExit(saver, 10), std::optional<int>(0));
+    EXPECT_TRUE(isRunning(windowed));
 }
 
 TEST_F(AppTest, OneArgumentDrivenInstanceAtATime)

@@ -81,6 +81,12 @@ check "the desktop entry is valid" desktop-file-validate /usr/share/applications
 check "the desktop entry runs nimbral in a window, with the nimbral icon" \
   bash -c 'grep -qx "Exec=nimbral" "$1" && grep -qx "Icon=nimbral" "$1" && grep -qx "Name=Nimbral" "$1"' \
   _ /usr/share/applications/nimbral.desktop
+check "the package suggests the screen-saver daemon" \
+  test "$(dpkg-deb -f "$package_file" Suggests)" = xscreensaver
+check "the daemon's settings entry names nimbral and runs it with /s" \
+  bash -c 'grep -q "<screensaver name=\"nimbral\" _label=\"Nimbral\">" "$1" &&
+           grep -q "<command arg=\"/s\"/>" "$1" && grep -q "<_description>" "$1"' \
+  _ /usr/share/xscreensaver/config/nimbral.xml
 icons_ok=true
 for size in 16 32 48 64 128 256; do
   icon=/usr/share/icons/hicolor/${size}x${size}/apps/nimbral.png

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,41 @@ Window waitForWindow(const std::string& title, double seconds)
     return 0;
 }
 
+Window createPlainWindow(int x, int y, int width, int height, bool inputOnly)
+{
+    Display* display = testDisplay();
+    const int screen = DefaultScreen(display);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = WhitePixel(display, screen);
+    const Window window = XCreateWindow(
+        display, RootWindow(display, screen), x, y, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), 0, inputOnly ? 0 : CopyFromParent,
+        inputOnly ? InputOnly : InputOutput, CopyFromParent, inputOnly ? 0 : CWBackPixel, &attributes);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+std::vector<Window> childrenOf(Window window)
+{
+    std::vector<Window> found;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XSync(testDisplay(), False);
+    if (XQueryTree(testDisplay(), window, &root, &parent, &children, &count) == 0)
+        return found;
+    found.assign(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+std::vector<Window> topLevelWindows()
+{
+    return childrenOf(DefaultRootWindow(testDisplay()));
+}
+
 Geometry windowGeometry(Window window)
 {
     char command[64];
@@ -160,6 +196,20 @@ int countGreyPixels(const ScreenImage& image)
         count += (r > 30 && std::abs(r - g) < 8 && std::abs(g - b) < 8) ? 1 : 0;
     }
     return count;
+}
+
+bool showsTheCloud(const ScreenImage& image)
+{
+    size_t black = 0, coloured = 0;
+    for (size_t i = 0; i < image.rgb.size(); i += 3) {
+        const int r = image.rgb[i], g = image.rgb[i + 1], b = image.rgb[i + 2];
+        const int brightest = std::max(r, std::max(g, b));
+        const int darkest = std::min(r, std::min(g, b));
+        black += brightest < 16 ? 1 : 0;
+        coloured += brightest > 60 && brightest - darkest > 40 ? 1 : 0;
+    }
+    const size_t pixels = image.rgb.size() / 3;
+    return pixels > 0 && black > pixels / 2 && coloured >= 20;
 }
 
 bool pointerIsHidden()

@@ -23,6 +23,14 @@ std::vector<Window> windowsTitled(const std::string& title);
 // The first one, waited for up to `seconds`; 0 if none showed up.
 Window waitForWindow(const std::string& title, double seconds);
 
+// A mapped window of the screen's default visual, made on the test's connection
+// as a host's window would be (a preview in a settings dialog); InputOnly when asked.
+Window createPlainWindow(int x, int y, int width, int height, bool inputOnly = false);
+// The direct children of a window, bottom first.
+std::vector<Window> childrenOf(Window window);
+// Every window the root holds directly (top-level windows, or the frames of a window manager).
+std::vector<Window> topLevelWindows();
+
 // Position and size as xwininfo reports them.
 Geometry windowGeometry(Window window);
 // What xprop reports for one property of the window.
@@ -34,6 +42,8 @@ double differingShare(const ScreenImage& a, const ScreenImage& b, int tolerance 
 // Mean of all channels of all pixels.
 double meanBrightness(const ScreenImage& image);
 int countGreyPixels(const ScreenImage& image);
+// Nimbral's picture: mostly black, with coloured dots (green to blue, red when fast).
+bool showsTheCloud(const ScreenImage& image);
 
 // Whether the pointer, where it is now, shows no visible pixel.
 bool pointerIsHidden();

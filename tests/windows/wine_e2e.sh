@@ -132,6 +132,29 @@ endsWithoutMainWindow() {
   finish 5 || fail "the program did not end" || return 1
 }
 
+# "X,Y WIDTHxHEIGHT" of an X window, as xwininfo reports it.
+geometryOf() {
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+         /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x "," y " " w "x" h}'
+}
+
+# The decorations field of the window's Motif hints (0x0: none at all), or nothing.
+decorationsOf() {
+  xprop -id "$1" _MOTIF_WM_HINTS | awk -F'[=,] *' '/=/ {print $4}'
+}
+
+# Waits at most 10 s until the window covers the screen.
+waitUntilCovering() {
+  local deadline=$((SECONDS + 10)) geometry
+  while :; do
+    geometry=$(geometryOf "$1")
+    [ "$geometry" = "0,0 ${screenWidth}x${screenHeight}" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "window at $geometry" || return 1
+    sleep 0.2
+  done
+}
+
 installed() { [ -e "$system32/$installedName" ] || [ -e "$system32/glut32.dll" ]; }
 uninstall() { rm -rf "${system32:?}/$installedName" "$system32/glut32.dll"; }
 
@@ -195,19 +218,9 @@ caseScreenSaverCoversTheScreen() {
   start "$installFolder" /s
   local window geometry hints
   window=$(findWindow "$title" 30) || fail "the window '$title' did not open" || return 1
-  local deadline=$((SECONDS + 10))
-  while :; do
-    geometry=$(xwininfo -id "$window" |
-      awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-           /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x "," y " " w "x" h}')
-    [ "$geometry" = "0,0 ${screenWidth}x${screenHeight}" ] && break
-    [ "$SECONDS" -lt "$deadline" ] || { fail "window at $geometry"; endThroughWindow; return 1; }
-    sleep 0.2
-  done
-  # Motif hints: flags, functions, decorations; no decorations at all.
-  hints=$(xprop -id "$window" _MOTIF_WM_HINTS)
-  [ "$(echo "$hints" | awk -F'[=,] *' '{print $4}')" = 0x0 ] ||
-    { fail "decorations remain: $hints"; endThroughWindow; return 1; }
+  waitUntilCovering "$window" || { endThroughWindow; return 1; }
+  hints=$(decorationsOf "$window")
+  [ "$hints" = 0x0 ] || { fail "decorations remain: $hints"; endThroughWindow; return 1; }
 
   local first=$programPid second
   (cd "$installFolder" && exec timeout 20 wine "$installFolder/Install.exe" /s) >/dev/null 2>&1
@@ -216,6 +229,35 @@ caseScreenSaverCoversTheScreen() {
   [ "$second" = 0 ] || { fail "second /s: exit status $second"; endThroughWindow; return 1; }
   [ "$(timeout 5 xdotool search --onlyvisible --name "^${title}\$" | wc -l)" = 1 ] ||
     { fail "a second window opened"; endThroughWindow; return 1; }
+  endThroughWindow
+}
+
+# A windowed program holds no lock and has the same title: the screen saver
+# restyles its own window, not the older one, and Escape ends it alone.
+caseScreenSaverRestylesItsOwnWindow() {
+  start "$installFolder"
+  local windowedPid=$programPid older before
+  older=$(findWindow "$title" 30) || fail "the windowed program's window did not open" || return 1
+  sleep 1
+  before="$(geometryOf "$older") $(decorationsOf "$older")"
+  start "$installFolder" /s
+  local own="" window deadline=$((SECONDS + 30))
+  until [ -n "$own" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the screen saver's window did not open" || return 1
+    sleep 0.2
+    for window in $(timeout 5 xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null); do
+      [ "$window" = "$older" ] || own=$window
+    done
+  done
+  waitUntilCovering "$own" || return 1
+  [ "$(decorationsOf "$own")" = 0x0 ] || fail "the screen saver's window kept its frame" || return 1
+  [ "$(geometryOf "$older") $(decorationsOf "$older")" = "$before" ] ||
+    fail "the windowed program's window was restyled" || return 1
+  endThroughWindow || return 1
+  kill -0 "$windowedPid" 2>/dev/null || fail "Escape ended the windowed program too" || return 1
+  # Wine gives the keyboard back to the older window when it is clicked.
+  programPid=$windowedPid
+  xdotool mousemove $((screenWidth / 2)) $((screenHeight / 2)) click 1
   endThroughWindow
 }
 
@@ -269,6 +311,7 @@ run caseInstalledCopyOpensTheWindow
 run caseConfigureShowsTheAboutBox
 run casePreviewEndsSilently
 run caseScreenSaverCoversTheScreen
+run caseScreenSaverRestylesItsOwnWindow
 run caseAFolderCountsAsTheInstalledCopy
 run caseYesWithYInstallsEvenForAScreenSaverStart
 run caseMissingFilesShowErrorsAndEndWithZero

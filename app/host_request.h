@@ -1,0 +1,25 @@
+// Which window a screen-saver start is asked to draw into: a host (a screen-saver
+// daemon, or its settings preview) names it after --window-id or -window-id
+// among the arguments, or else in XSCREENSAVER_WINDOW.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct HostRequest {
+    bool given = false;            // some source names a window
+    std::string source;            // the option, or the environment variable
+    std::string value;             // the value as it was given
+    bool missingValue = false;     // the option ends the command line
+    std::uint32_t window = 0;      // the window, when the value is usable
+    const char* problem = nullptr; // what is wrong with the value, or nullptr
+};
+
+constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
+
+// `environmentValue` is XSCREENSAVER_WINDOW's value, or nullptr when unset; an
+// empty value counts as unset. The option, when present, wins over it.
+HostRequest hostRequestFor(int argc, char** argv, const char* environmentValue);
+
+// One line for standard error: the source, the value and what is wrong with it.
+std::string hostRequestMessage(const HostRequest& request, const char* problem);

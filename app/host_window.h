@@ -1,0 +1,33 @@
+// Drawing into a window that a host owns (a screen-saver daemon's full-screen
+// window, or the small one of its settings preview) instead of a GLUT window of
+// our own. One implementation per platform; where there are no such hosts,
+// hostWindowsSupported() is false and nothing else here is called.
+#pragma once
+
+#include <cstdint>
+
+enum class HostWindowOpening {
+    kOpened,         // frames go there now; its GL context is current
+    kAlreadyServed,  // another process of ours draws into that window already
+    kNoSuchWindow,
+    kInputOnly,      // a window that cannot show anything
+    kNoGlVisual,     // no double-buffered RGBA visual with a depth buffer on its screen
+    kNoDisplay,
+};
+
+bool hostWindowsSupported();
+
+// Makes, inside the host's window and covering it exactly, a child window of a
+// visual that GL can draw into, and makes its context current. Selects nothing
+// on the host but its structure changes, so the host keeps its input and pointer.
+HostWindowOpening openHostWindow(std::uint32_t window);
+bool hostWindowIsOpen();
+
+// The loop that stands in for GLUT's: before the first frame and after every
+// change of the host's size `reshape`, then `idle` and, when a redisplay was
+// asked for, `display`, over and over. Ends the process with status 0 when the
+// host's window goes or on SIGTERM, SIGINT or SIGHUP; never returns.
+[[noreturn]] void runHostWindowLoop(void (*idle)(), void (*display)(), void (*reshape)(int, int));
+
+void swapHostWindowBuffers();
+void requestHostRedisplay();

@@ -1,0 +1,243 @@
+// Drawing into a host's window on X11. The host's visual is often not one that
+// GL can use (a daemon without a GL visual gives its savers the screen's default
+// one), so the frames go to a child window of a GL visual that covers the host's
+// window exactly and follows its size. It selects no input, so the host's keys,
+// pointer and cursor stay the host's.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "app/host_window.h"
+
+namespace {
+
+Display* display = nullptr;
+Window host = 0;
+Window child = 0;
+int hostWidth = 0;
+int hostHeight = 0;
+bool sizeChanged = false;
+bool redisplayRequested = false;
+// Errors come when the host destroys its window while we still draw into it; they
+// are expected, so they are noted instead of printed.
+bool errorSeen = false;
+
+int noteXError(Display*, XErrorEvent*)
+{
+    errorSeen = true;
+    return 0;
+}
+
+// Ends at once, without the library's teardown: there is nothing to save, and the
+// GL driver's clean-up would wait on a window that may be gone already. From a
+// signal handler too, so the end is prompt however busy the loop is.
+void endAtOnce(int = 0)
+{
+    _exit(0);
+}
+
+void endOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = endAtOnce;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+bool windowAttributes(Window window, XWindowAttributes& attributes)
+{
+    return XGetWindowAttributes(display, window, &attributes) != 0;
+}
+
+int configValue(XVisualInfo& visual, int attribute)
+{
+    int value = 0;
+    return glXGetConfig(display, &visual, attribute, &value) == 0 ? value : 0;
+}
+
+bool drawsWithGl(XVisualInfo& visual)
+{
+    return configValue(visual, GLX_USE_GL) != 0 && configValue(visual, GLX_RGBA) != 0 &&
+           configValue(visual, GLX_DOUBLEBUFFER) != 0 && configValue(visual, GLX_DEPTH_SIZE) > 0 &&
+           configValue(visual, GLX_LEVEL) == 0;
+}
+
+// What a visual costs beyond what the frame needs: a depth other than the
+// host's (its image would not hold our pixels as they are), and buffers that
+// GLUT's own window does without (stencil, alpha, accumulation, samples).
+int extraCost(XVisualInfo& visual, int hostDepth)
+{
+    int cost = visual.depth == hostDepth && visual.c_class == TrueColor ? 0 : 16;
+    for (int attribute : {GLX_STENCIL_SIZE, GLX_ALPHA_SIZE, GLX_ACCUM_RED_SIZE})
+        cost += configValue(visual, attribute) > 0 ? 1 : 0;
+    cost += configValue(visual, GLX_SAMPLES) > 0 ? 4 : 0;
+    return cost;
+}
+
+bool chooseGlVisual(const XWindowAttributes& hostAttributes, XVisualInfo& chosen)
+{
+    XVisualInfo pattern{};
+    pattern.screen = XScreenNumberOfScreen(hostAttributes.screen);
+    int count = 0;
+    XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
+    int bestCost = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!drawsWithGl(visuals[i]))
+            continue;
+        const int cost = extraCost(visuals[i], hostAttributes.depth);
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
+            chosen = visuals[i];
+        }
+    }
+    if (visuals != nullptr)
+        XFree(visuals);
+    return bestCost >= 0;
+}
+
+Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& visual)
+{
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(display, RootWindowOfScreen(hostAttributes.screen),
+                                          visual.visual, AllocNone);
+    attributes.background_pixel = 0;
+    attributes.border_pixel = 0;
+    attributes.event_mask = StructureNotifyMask;
+    // Matters only when the host's window is the root window: a window manager
+    // must not take our child for a top-level window of its own and frame it.
+    attributes.override_redirect = True;
+    return XCreateWindow(display, host, 0, 0, static_cast<unsigned>(hostAttributes.width),
+                         static_cast<unsigned>(hostAttributes.height), 0, visual.depth, InputOutput,
+                         visual.visual,
+                         CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask,
+                         &attributes);
+}
+
+// One process per host window: the first to own a selection named after the
+// window draws into it. The server drops the ownership with our connection, so
+// a process that died leaves nothing behind.
+bool claimHostWindow()
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "_NIMBRAL_DRAWING_0x%lx", host);
+    const Atom claim = XInternAtom(display, name, False);
+    XGrabServer(display);
+    const bool free = XGetSelectionOwner(display, claim) == None;
+    if (free)
+        XSetSelectionOwner(display, claim, child, CurrentTime);
+    XUngrabServer(display);
+    XSync(display, False);
+    return free;
+}
+
+bool makeContextCurrent(XVisualInfo& visual)
+{
+    GLXContext context = glXCreateContext(display, &visual, nullptr, True);
+    if (context == nullptr)
+        context = glXCreateContext(display, &visual, nullptr, False);
+    return context != nullptr && glXMakeCurrent(display, child, context);
+}
+
+void endIfHostIsGone()
+{
+    XWindowAttributes attributes{};
+    if (!windowAttributes(host, attributes) || !windowAttributes(child, attributes))
+        endAtOnce();
+}
+
+void handlePendingEvents()
+{
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == DestroyNotify)
+            endAtOnce();  // the host's window, or ours inside it
+        if (event.type == ConfigureNotify && event.xconfigure.window == host &&
+            (event.xconfigure.width != hostWidth || event.xconfigure.height != hostHeight)) {
+            hostWidth = event.xconfigure.width;
+            hostHeight = event.xconfigure.height;
+            sizeChanged = true;
+        }
+    }
+    if (errorSeen) {
+        errorSeen = false;
+        endIfHostIsGone();
+    }
+}
+
+}  // namespace
+
+bool hostWindowsSupported()
+{
+    return true;
+}
+
+HostWindowOpening openHostWindow(std::uint32_t window)
+{
+    endOnSignals();
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return HostWindowOpening::kNoDisplay;
+    XSetErrorHandler(noteXError);
+    host = window;
+    XWindowAttributes hostAttributes{};
+    if (!windowAttributes(host, hostAttributes))
+        return HostWindowOpening::kNoSuchWindow;
+    if (hostAttributes.c_class == InputOnly)
+        return HostWindowOpening::kInputOnly;
+    XVisualInfo visual{};
+    if (!chooseGlVisual(hostAttributes, visual))
+        return HostWindowOpening::kNoGlVisual;
+    XSelectInput(display, host, StructureNotifyMask);
+    child = createChild(hostAttributes, visual);
+    if (!claimHostWindow())
+        return HostWindowOpening::kAlreadyServed;
+    if (!makeContextCurrent(visual))
+        return HostWindowOpening::kNoGlVisual;
+    hostWidth = hostAttributes.width;
+    hostHeight = hostAttributes.height;
+    XMapWindow(display, child);
+    XSync(display, False);
+    return HostWindowOpening::kOpened;
+}
+
+bool hostWindowIsOpen()
+{
+    return child != 0;
+}
+
+void runHostWindowLoop(void (*idle)(), void (*redisplay)(), void (*reshape)(int, int))
+{
+    reshape(hostWidth, hostHeight);
+    for (;;) {
+        handlePendingEvents();
+        if (sizeChanged) {
+            sizeChanged = false;
+            XResizeWindow(display, child, static_cast<unsigned>(hostWidth),
+                          static_cast<unsigned>(hostHeight));
+            reshape(hostWidth, hostHeight);
+        }
+        idle();
+        if (redisplayRequested) {
+            redisplayRequested = false;
+            redisplay();
+        }
+    }
+}
+
+void swapHostWindowBuffers()
+{
+    glXSwapBuffers(display, child);
+}
+
+void requestHostRedisplay()
+{
+    redisplayRequested = true;
+}

@@ -1,0 +1,282 @@
+#!/usr/bin/env bash
+# Nimbral under real hosts, none written by us, each on an X server of its own:
+#  - Debian's screen-saver daemon (xscreensaver) with a window manager (openbox):
+#    activated, the screen shows Nimbral's picture drawn into the daemon's window;
+#    deactivated, Nimbral is gone within 2 s;
+#  - the same daemon on two screens: one Nimbral per screen, both drawn;
+#  - the daemon's settings tool: its preview pane shows Nimbral, which ends
+#    when the tool closes;
+#  - Debian's screen locker (xsecurelock), whose saver is a script that runs
+#    Nimbral: the picture shows while it locks, and Nimbral ends with it;
+#  - standalone /s under openbox: openbox takes its window on with its class, it
+#    has the keyboard focus, restyles only its own
+#    window, and Escape ends it although a windowed Nimbral and another window
+#    opened beneath it.
+# The daemon refuses to start savers as root, so as root (CI) it runs as the
+# user nobody with a private HOME, and Nimbral is copied where that user can run it.
+#   tests/app/daemon_e2e.sh NIMBRAL CLOUD_CHECK
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/lib/xserver.sh"
+
+[ "$#" -eq 2 ] || { echo "usage: $0 NIMBRAL CLOUD_CHECK" >&2; exit 2; }
+check=$(realpath "$2")
+for tool in xscreensaver xscreensaver-command xsecurelock openbox xprop xwininfo xdotool xmessage setpriv; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+
+scratch=$(mktemp -d)
+chmod 755 "$scratch"
+home=$scratch/home
+runtime=$scratch/runtime
+program=$scratch/bin/nimbral
+mkdir -p "$home" "$runtime" "$scratch/bin"
+install -m 755 "$1" "$program"
+asUser=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown nobody:nogroup "$home" "$runtime"
+  asUser=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+chmod 700 "$home" "$runtime"
+
+cat >"$home/.xscreensaver" <<CONFIG
+mode:		one
+selected:	0
+timeout:	1:00:00
+cycle:		0:00:00
+lock:		False
+fade:		False
+unfade:		False
+splash:		False
+dpmsEnabled:	False
+programs:	GL: $program /s \\n
+CONFIG
+[ -z "${asUser[*]}" ] || chown nobody:nogroup "$home/.xscreensaver"
+
+finish() {
+  stop_xserver
+  rm -rf "$scratch"
+}
+trap finish EXIT
+
+failures=0
+why=""
+fail() { why=$*; return 1; }
+runCase() {
+  local name=$1
+  why=""
+  if "$name"; then
+    echo "PASS: $name"
+  else
+    echo "FAIL: $name: $why"
+    [ -f "$scratch/daemon.log" ] && tail -n 20 "$scratch/daemon.log"
+    failures=$((failures + 1))
+  fi
+  rm -f "$scratch/daemon.log"
+  stop_xserver
+}
+
+# --- helpers -----------------------------------------------------------------
+
+# start_xserver sets its own exit trap; the scratch folder must go too.
+startServer() {
+  start_xserver "$@" || return 1
+  trap finish EXIT
+}
+
+# The daemon's user and environment on the current display, as a command
+# prefix: a plain command, so that a client started with it is the process
+# that start_client's clean-up ends.
+asDaemon=()
+setDaemonUser() {
+  asDaemon=("${asUser[@]}" env -i HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin)
+}
+asDaemonUser() {
+  setDaemonUser
+  "${asDaemon[@]}" "$@"
+}
+
+startWindowManager() {
+  HOME=$scratch start_client openbox --sm-disable >"$scratch/openbox.log" 2>&1
+  local _
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
+startDaemon() {
+  setDaemonUser
+  start_client "${asDaemon[@]}" xscreensaver -no-splash -verbose >"$scratch/daemon.log" 2>&1
+  local _
+  for _ in $(seq 300); do
+    asDaemonUser timeout 5 xscreensaver-command -time >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the daemon did not answer"
+}
+
+# The Nimbral processes running from this test's copy, one id a line.
+savers() { pgrep -f "^$program /s" || true; }
+
+# Waits until exactly `count` savers run, at most `seconds`.
+waitForSavers() {
+  local count=$1 seconds=$2 _
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(savers | wc -l)" -eq "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "$(savers | wc -l) savers instead of $count after $seconds s"
+}
+
+# Gone, or a zombie that its parent has not reaped yet.
+isGone() { [ -z "$(ps -o stat= -p "$1" 2>/dev/null | grep -v Z)" ]; }
+
+waitUntilGone() {
+  local pid=$1 seconds=$2 _
+  for _ in $(seq $((seconds * 10))); do
+    isGone "$pid" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+environmentOf() { tr '\0' '\n' <"/proc/$1/environ" | sed -n "s/^$2=//p"; }
+
+# The saver draws in the daemon's window and in nothing of its own.
+drawsInDaemonWindow() {
+  local pid=$1 window
+  window=$(environmentOf "$pid" XSCREENSAVER_WINDOW)
+  [ -n "$window" ] || fail "no XSCREENSAVER_WINDOW for $pid" || return 1
+  xprop -display "$(environmentOf "$pid" DISPLAY)" -id "$window" WM_CLASS | grep -q '"XScreenSaver"' ||
+    fail "window $window is not the daemon's" || return 1
+  xwininfo -display "$(environmentOf "$pid" DISPLAY)" -children -id "$window" | grep -q '^  *1 child:' ||
+    fail "no drawing window inside the daemon's window $window" || return 1
+  ! xwininfo -name 'Nimbral!' >/dev/null 2>&1 || fail "a window of its own opened"
+}
+
+# --- cases -------------------------------------------------------------------
+
+caseDaemonShowsNimbral() {
+  startServer -screen 0 1024x768x24 || return 1
+  startWindowManager || return 1
+  startDaemon || return 1
+  asDaemonUser timeout 10 xscreensaver-command -activate >/dev/null
+  waitForSavers 1 15 || return 1
+  local pid
+  pid=$(savers)
+  "$check" root 20 || fail "the screen does not show the cloud" || return 1
+  drawsInDaemonWindow "$pid" || return 1
+  asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
+  waitUntilGone "$pid" 2 || fail "still running 2 s after -deactivate"
+}
+
+caseDaemonOnTwoScreens() {
+  startServer -screen 0 800x600x24 -screen 1 640x480x24 || return 1
+  startDaemon || return 1
+  asDaemonUser timeout 10 xscreensaver-command -activate >/dev/null
+  waitForSavers 2 20 || return 1
+  local pid screen
+  for screen in 0 1; do
+    DISPLAY=$DISPLAY.$screen "$check" root 20 || fail "screen $screen does not show the cloud" || return 1
+  done
+  for pid in $(savers); do
+    drawsInDaemonWindow "$pid" || return 1
+  done
+  local pids
+  pids=$(savers)
+  asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
+  for pid in $pids; do
+    waitUntilGone "$pid" 2 || fail "saver $pid still running 2 s after -deactivate" || return 1
+  done
+}
+
+casePreviewShowsNimbral() {
+  startServer -screen 0 1280x1024x24 || return 1
+  startDaemon || return 1
+  start_client "${asDaemon[@]}" xscreensaver-settings >"$scratch/settings.log" 2>&1
+  local settings=$client_pid
+  waitForSavers 1 30 || return 1
+  local pid window
+  pid=$(savers)
+  window=$(environmentOf "$pid" XSCREENSAVER_WINDOW)
+  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- "--window-id $window" ||
+    fail "not started as a preview: $(tr '\0' ' ' <"/proc/$pid/cmdline")" || return 1
+  xwininfo -id "$window" | grep -q 'XScreenSaver Settings Preview' ||
+    fail "window $window is not the settings' preview" || return 1
+  "$check" "$window" 20 || fail "the preview does not show the cloud" || return 1
+  kill "$settings"
+  waitUntilGone "$pid" 2 || fail "still running 2 s after the settings closed"
+}
+
+caseLockerShowsNimbral() {
+  startServer -screen 0 1024x768x24 || return 1
+  printf '#!/bin/sh\nexec %s /s\n' "$program" >"$scratch/bin/saver"
+  chmod 755 "$scratch/bin/saver"
+  XSECURELOCK_SAVER=$scratch/bin/saver start_client xsecurelock >"$scratch/locker.log" 2>&1
+  local locker=$client_pid
+  waitForSavers 1 15 || return 1
+  local pid
+  pid=$(savers)
+  "$check" root 20 || fail "the locked screen does not show the cloud" || return 1
+  [ -n "$(environmentOf "$pid" XSCREENSAVER_WINDOW)" ] || fail "no window handed over" || return 1
+  ! xwininfo -name 'Nimbral!' >/dev/null 2>&1 || fail "a window of its own opened" || return 1
+  kill "$locker"
+  waitUntilGone "$pid" 2 || fail "still running 2 s after the locker ended"
+}
+
+caseStandaloneKeepsTheKeyboard() {
+  startServer -screen 0 1024x768x24 || return 1
+  startWindowManager || return 1
+  start_client "$program" >"$scratch/windowed.log" 2>&1
+  local windowed=$client_pid
+  wait_for_window 'Nimbral!' 15 || return 1
+  start_client "$program" /s >"$scratch/saver.log" 2>&1
+  local saver=$client_pid
+  local focused="" _
+  for _ in $(seq 50); do
+    focused=$(xdotool getwindowfocus 2>/dev/null)
+    [ "$(xprop -id "$focused" _NET_WM_PID 2>/dev/null | awk '{print $3}')" = "$saver" ] && break
+    sleep 0.1
+  done
+  [ "$(xprop -id "$focused" _NET_WM_PID | awk '{print $3}')" = "$saver" ] ||
+    fail "the screen saver does not have the keyboard focus" || return 1
+  xprop -id "$focused" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0' ||
+    fail "the screen saver's own window kept its frame" || return 1
+  # What the window manager itself took the window for, as desktops match it.
+  xprop -id "$focused" _OB_APP_CLASS | grep -q '= "Nimbral"$' ||
+    fail "openbox took the window on without its class" || return 1
+  local window
+  for window in $(xdotool search --name '^Nimbral!$'); do
+    if [ "$(xprop -id "$window" _NET_WM_PID | awk '{print $3}')" = "$windowed" ]; then
+      ! xprop -id "$window" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0' ||
+        fail "the windowed Nimbral was restyled" || return 1
+    fi
+  done
+
+  start_client xmessage -geometry +50+50 'another window' 2>/dev/null
+  sleep 1.5
+  xdotool key Escape
+  local _
+  for _ in $(seq 50); do
+    kill -0 "$saver" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$saver" 2>/dev/null; then
+    fail "Escape did not end the screen saver"
+    return 1
+  fi
+  wait "$saver"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after Escape" || return 1
+  kill -0 "$windowed" 2>/dev/null || fail "Escape ended the windowed Nimbral too"
+}
+
+runCase caseDaemonShowsNimbral
+runCase caseDaemonOnTwoScreens
+runCase casePreviewShowsNimbral
+runCase caseLockerShowsNimbral
+runCase caseStandaloneKeepsTheKeyboard
+[ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
+echo "All cases passed."

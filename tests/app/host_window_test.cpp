@@ -1,0 +1,265 @@
+// A host's window handed over as a screen-saver daemon's settings preview does
+// it: a plain window of the default visual made by the test, named with
+// --window-id or -window-id after /s, or in XSCREENSAVER_WINDOW.
+// GoogleTest first: Xlib's macros (None among them) would break its headers.
+#include "tests/app/app_fixture.h"
+
+#include <GL/glx.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::string hex(Window window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+// The picture shows up within the time a slow machine needs for its first frames.
+bool waitForCloud(Window window, double seconds)
+{
+    for (double waited = 0; waited < seconds; waited += 0.25) {
+        if (showsTheCloud(grabWindow(window)))
+            return true;
+        pause(0.25);
+    }
+    return false;
+}
+
+// The part of the screen outside a window, as a list of pixels.
+std::vector<unsigned char> outside(const ScreenImage& screen, const Geometry& hole)
+{
+    std::vector<unsigned char> kept;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x)
+            if (x < hole.x || x >= hole.x + hole.width || y < hole.y || y >= hole.y + hole.height)
+                for (int c = 0; c < 3; ++c)
+                    kept.push_back(screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3 + c]);
+    return kept;
+}
+
+// A visual of the screen's depth with which GL can draw, but only single-buffered.
+bool singleBufferedVisual(XVisualInfo& found)
+{
+    Display* display = testDisplay();
+    XVisualInfo pattern{};
+    pattern.screen = DefaultScreen(display);
+    pattern.depth = DefaultDepth(display, pattern.screen);
+    int count = 0;
+    XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask | VisualDepthMask, &pattern, &count);
+    bool any = false;
+    for (int i = 0; i < count && !any; ++i) {
+        int useGl = 0, doubleBuffer = 1;
+        glXGetConfig(display, &visuals[i], GLX_USE_GL, &useGl);
+        glXGetConfig(display, &visuals[i], GLX_DOUBLEBUFFER, &doubleBuffer);
+        if (useGl && !doubleBuffer && visuals[i].c_class == TrueColor) {
+            found = visuals[i];
+            any = true;
+        }
+    }
+    if (visuals != nullptr)
+        XFree(visuals);
+    return any;
+}
+
+}  // namespace
+
+class HostWindowTest : public AppTest {
+protected:
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        for (Window window : windows_)
+            XDestroyWindow(testDisplay(), window);
+        XSync(testDisplay(), False);
+    }
+    Window hostWindow(int width = 320, int height = 240, bool inputOnly = false)
+    {
+        windows_.push_back(createPlainWindow(100, 100, width, height, inputOnly));
+        return windows_.back();
+    }
+    std::vector<Window> windows_;
+};
+
+TEST_F(HostWindowTest, DrawsInsideTheGivenWindowOnlyAndFollowsIt)
+{
+    const Window root = DefaultRootWindow(testDisplay());
+    const struct {
+        const char* name;
+        bool decimal;
+        bool throughEnvironment;
+    } ways[] = {{"--window-id", false, false}, {"-window-id", true, false}, {"XSCREENSAVER_WINDOW", false, true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const Window host = hostWindow();
+        const std::string value = way.decimal ? std::to_string(host) : hex(host);
+        const std::vector<Window> before = topLevelWindows();
+        const ScreenImage screenBefore = grabWindow(root);
+        ChildProcess& saver = way.throughEnvironment
+                                  ? start({"/s"}, {std::string("XSCREENSAVER_WINDOW=") + value})
+                                  : start({"/s", way.name, value});
+        ASSERT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
+        EXPECT_EQ(topLevelWindows(), before) << "no window of its own";
+        const std::vector<Window> inside = childrenOf(host);
+        ASSERT_EQ(inside.size(), 1u);
+        const Geometry hostPlace = windowGeometry(host);
+        const Geometry drawn = windowGeometry(inside[0]);
+        EXPECT_EQ(drawn.x, hostPlace.x);
+        EXPECT_EQ(drawn.y, hostPlace.y);
+        EXPECT_EQ(drawn.width, 320);
+        EXPECT_EQ(drawn.height, 240);
+        EXPECT_EQ(outside(grabWindow(root), hostPlace), outside(screenBefore, hostPlace));
+        pointInto(host);
+        pause(0.2);
+        EXPECT_FALSE(pointerIsHidden()) << "the host's pointer stays the host's";
+
+        XResizeWindow(testDisplay(), host, 200, 150);
+        XSync(testDisplay(), False);
+        pause(1.0);
+        EXPECT_EQ(windowGeometry(inside[0]).width, 200);
+        EXPECT_EQ(windowGeometry(inside[0]).height, 150);
+        EXPECT_TRUE(waitForCloud(host, 10)) << "drawn at the new size";
+
+        XDestroyWindow(testDisplay(), host);
+        XSync(testDisplay(), False);
+        windows_.pop_back();
+        EXPECT_EQ(waitForExit(saver, 2), std::optional<int>(0));
+        EXPECT_EQ(processOutput(saver), "") << "no X error text";
+    }
+}
+
+TEST_F(HostWindowTest, AHostVisualWithoutDoubleBufferingStillGetsThePicture)
+{
+    XVisualInfo visual{};
+    if (!singleBufferedVisual(visual))
+        GTEST_SKIP() << "no single-buffered GL visual on this server";
+    Display* display = testDisplay();
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(display, DefaultRootWindow(display), visual.visual, AllocNone);
+    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+    attributes.border_pixel = 0;
+    const Window host = XCreateWindow(display, DefaultRootWindow(display), 50, 50, 300, 200, 0,
+                                      visual.depth, InputOutput, visual.visual,
+                                      CWColormap | CWBackPixel | CWBorderPixel, &attributes);
+    XMapWindow(display, host);
+    windows_.push_back(host);
+    ChildProcess& saver = start({"/s", "--window-id", hex(host)});
+    EXPECT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
+}
+
+TEST_F(HostWindowTest, TheRootWindowAsHostIsCoveredWithoutAFramableWindow)
+{
+    const Window root = DefaultRootWindow(testDisplay());
+    const std::vector<Window> before = topLevelWindows();
+    ChildProcess& saver = start({"/s"}, {"XSCREENSAVER_WINDOW=" + hex(root)});
+    ASSERT_TRUE(waitForCloud(root, 20)) << processOutput(saver);
+    EXPECT_TRUE(windowsTitled(kTitle).empty());
+    std::vector<Window> added;
+    for (Window window : topLevelWindows())
+        if (std::find(before.begin(), before.end(), window) == before.end())
+            added.push_back(window);
+    ASSERT_EQ(added.size(), 1u);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(testDisplay(), added[0], &attributes);
+    EXPECT_TRUE(attributes.override_redirect) << "no window manager frames it";
+    EXPECT_EQ(attributes.width, screenWidth());
+    kill(saver.pid, SIGTERM);
+    EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(0));
+}
+
+TEST_F(HostWindowTest, EndsWithStatusZeroOnTheHostsSignals)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const Window host = hostWindow();
+        ChildProcess& saver = start({"/s", "--window-id", hex(host)});
+        ASSERT_TRUE(waitForCloud(host, 20));
+        kill(saver.pid, signal);
+        EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(0));
+        EXPECT_EQ(processOutput(saver), "");
+    }
+}
+
+TEST_F(HostWindowTest, OneProcessPerHostWindowAndNoLock)
+{
+    // A standalone screen saver holds the per-user lock; hosts' starts do not care.
+    ChildProcess& standalone = start({"/s"});
+    ASSERT_NE(waitForWindow(kTitle, 15), 0u);
+    const Window first = hostWindow();
+    const Window second = hostWindow(160, 120);
+    ChildProcess& saver = start({"/s", "--window-id", hex(first)});
+    ChildProcess& preview = start({"/s", "--window-id", hex(second)});
+    EXPECT_TRUE(waitForCloud(first, 20));
+    EXPECT_TRUE(waitForCloud(second, 20));
+
+    ChildProcess& again = start({"/s"}, {"XSCREENSAVER_WINDOW=" + hex(first)});
+    EXPECT_EQ(waitForExit(again, 5), std::optional<int>(0));
+    EXPECT_EQ(processOutput(again), "");
+    EXPECT_EQ(childrenOf(first).size(), 1u);
+    EXPECT_TRUE(isRunning(saver));
+    EXPECT_TRUE(isRunning(preview));
+    EXPECT_TRUE(isRunning(standalone));
+}
+
+TEST_F(HostWindowTest, BadWindowValuesAreRefusedWithOneLine)
+{
+    const Window inputOnly = hostWindow(50, 50, true);
+    // An id the server hands out to no one: one past the test's own resources,
+    // far above what it has used.
+    const std::string unused = hex(inputOnly + 0x7ff);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string environment;  // XSCREENSAVER_WINDOW's value
+        std::string expected;     // the line on standard error
+    } cases[] = {
+        {{"/s", "--window-id", "abc"}, "", "nimbral: --window-id \"abc\": not a window number"},
+        {{"/s", "--window-id", "12abc"}, "", "nimbral: --window-id \"12abc\": not a window number"},
+        {{"/s", "--window-id", "-5"}, "", "nimbral: --window-id \"-5\": not a window number"},
+        {{"/s", "--window-id", "0x"}, "", "nimbral: --window-id \"0x\": not a window number"},
+        {{"/s", "--window-id", " 12"}, "", "nimbral: --window-id \" 12\": not a window number"},
+        {{"/s", "-window-id", "0"}, "", "nimbral: -window-id \"0\": 0 names no window"},
+        {{"/s", "--window-id", "0x000"}, "", "nimbral: --window-id \"0x000\": 0 names no window"},
+        {{"/s", "--window-id", "0x100000000"}, "",
+         "nimbral: --window-id \"0x100000000\": too large for a window number"},
+        {{"/s", "--window-id"}, "", "nimbral: --window-id: no window number follows"},
+        {{"/s", "--window-id", unused}, "", "nimbral: --window-id \"" + unused + "\": no such window"},
+        {{"/s", "--window-id", hex(inputOnly)}, "",
+         "nimbral: --window-id \"" + hex(inputOnly) + "\": an InputOnly window cannot show a picture"},
+        {{"/s"}, "nonsense", "nimbral: XSCREENSAVER_WINDOW \"nonsense\": not a window number"},
+        {{"/s"}, "0", "nimbral: XSCREENSAVER_WINDOW \"0\": 0 names no window"},
+        // The option wins over the environment, whichever is wrong.
+        {{"/s", "--window-id", "x"}, hex(inputOnly), "nimbral: --window-id \"x\": not a window number"},
+    };
+    const std::vector<Window> before = topLevelWindows();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ChildProcess& child =
+            start(c.arguments, {c.environment.empty() ? "XSCREENSAVER_WINDOW"
+                                                      : "XSCREENSAVER_WINDOW=" + c.environment});
+        EXPECT_EQ(waitForExit(child, 10), std::optional<int>(1));
+        EXPECT_EQ(processOutput(child), c.expected + "\n");
+    }
+    EXPECT_EQ(topLevelWindows(), before) << "nothing drawn anywhere";
+    EXPECT_TRUE(childrenOf(inputOnly).empty());
+}
+
+TEST_F(HostWindowTest, OnlyTheScreenSaverSwitchLooksForAHost)
+{
+    const Window host = hostWindow();
+    // An empty variable counts as unset: the screen saver covers the screen itself.
+    ChildProcess& saver = start({"/s"}, {"XSCREENSAVER_WINDOW="});
+    EXPECT_NE(waitForWindow(kTitle, 15), 0u);
+    stopProcess(saver);
+    // Other switches end as they always did, whatever the window value.
+    for (const std::string argument : {"/p", "/x"}) {
+        ChildProcess& child = start({argument, "--window-id", hex(host)}, {"XSCREENSAVER_WINDOW=0"});
+        EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
+        EXPECT_EQ(processOutput(child), "");
+    }
+    EXPECT_TRUE(childrenOf(host).empty());
+}
