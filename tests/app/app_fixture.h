@@ -56,6 +56,20 @@ inline ScreenImage settledPicture(Window window)
     return last;
 }
 
+// Grabs the window until the picture shows what `shows` looks for, or the time
+// is up, and returns the last grab: a slow machine may draw no new frame for a
+// while after a key, so a picture that merely stands still proves nothing yet.
+template <typename Condition>
+ScreenImage pictureOnceItShows(Window window, Condition shows, double seconds = 20)
+{
+    ScreenImage last = grabWindow(window);
+    for (double waited = 0; !shows(last) && waited < seconds; waited += 0.25) {
+        pause(0.25);
+        last = grabWindow(window);
+    }
+    return last;
+}
+
 inline void pointInto(Window window)
 {
     const Geometry geometry = windowGeometry(window);

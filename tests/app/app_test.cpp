@@ -245,11 +245,15 @@ TEST_F(AppTest, KeysChangeWhatTheyShouldAndNothingElse)
     // A fresh layout lies on the unit sphere, whose far half reaches into the
     // fog; what the cloud has become by the time of the pause may not.
     const ScreenImage clear = settledPicture(window);
+    const double clearBrightness = meanBrightness(clear);
     typeKey("f");
-    const double foggy = meanBrightness(settledPicture(window));
-    EXPECT_LT(foggy, 0.97 * meanBrightness(clear)) << "fog darkens the far half";
+    const double foggy = meanBrightness(pictureOnceItShows(
+        window, [&](const ScreenImage& image) { return meanBrightness(image) < 0.97 * clearBrightness; }));
+    EXPECT_LT(foggy, 0.97 * clearBrightness) << "fog darkens the far half";
     typeKey("f");
-    EXPECT_LT(differingShare(clear, settledPicture(window)), 0.001) << "fog off again";
+    const ScreenImage unfogged = pictureOnceItShows(
+        window, [&](const ScreenImage& image) { return differingShare(clear, image) < 0.001; });
+    EXPECT_LT(differingShare(clear, unfogged), 0.001) << "fog off again";
 
     typeKey("space");
     pause(0.5);
