@@ -243,13 +243,16 @@ TEST_F(AppTest, KeysChangeWhatTheyShouldAndNothingElse)
     EXPECT_LT(differingShare(reseeded, settledPicture(window)), 0.001) << "still paused";
 
     // A fresh layout lies on the unit sphere, whose far half reaches into the
-    // fog; what the cloud has become by the time of the pause may not.
+    // fog; what the cloud has become by the time of the pause may not. Its far
+    // dots are a few thousand pixels among old trails that fog leaves alone, so
+    // look for a change of that size that darkens the picture.
     const ScreenImage clear = settledPicture(window);
     const double clearBrightness = meanBrightness(clear);
+    const auto fogged = [&](const ScreenImage& image) {
+        return differingShare(clear, image) > 0.001 && meanBrightness(image) < clearBrightness;
+    };
     typeKey("f");
-    const double foggy = meanBrightness(pictureOnceItShows(
-        window, [&](const ScreenImage& image) { return meanBrightness(image) < 0.97 * clearBrightness; }));
-    EXPECT_LT(foggy, 0.97 * clearBrightness) << "fog darkens the far half";
+    EXPECT_TRUE(fogged(pictureOnceItShows(window, fogged))) << "fog darkens the far half";
     typeKey("f");
     const ScreenImage unfogged = pictureOnceItShows(
         window, [&](const ScreenImage& image) { return differingShare(clear, image) < 0.001; });
