@@ -8,10 +8,12 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <thread>
 
 #include "app/host_window.h"
 
@@ -152,6 +154,41 @@ void endIfHostIsGone()
         endAtOnce();
 }
 
+void endWhenTheHostGoes(xcb_connection_t* connection)
+{
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+        const bool hostGone = (event->response_type & 0x7f) == XCB_DESTROY_NOTIFY;
+        std::free(event);
+        if (hostGone)
+            endAtOnce();
+    }
+    // The server went away: the drawing connection sees that too and ends the process.
+}
+
+// The software GL driver asks the server for the window's size before each frame
+// and uses the answer unchecked: once the window is gone it may take a size made
+// of garbage and spend seconds clearing buffers of that size. The drawing loop
+// cannot notice the end until such a frame is done, so a thread on a connection of
+// its own ends the process as soon as the host's window is destroyed. XCB, since
+// its connections may be used from any thread without Xlib's thread set-up.
+void watchTheHostsEnd()
+{
+    xcb_connection_t* connection = xcb_connect(DisplayString(display), nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return;  // the drawing loop still ends on the host's DestroyNotify
+    }
+    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const xcb_void_cookie_t selected =
+        xcb_change_window_attributes_checked(connection, static_cast<xcb_window_t>(host),
+                                             XCB_CW_EVENT_MASK, &events);
+    if (xcb_generic_error_t* error = xcb_request_check(connection, selected)) {
+        std::free(error);
+        endAtOnce();  // gone before we could watch it
+    }
+    std::thread(endWhenTheHostGoes, connection).detach();
+}
+
 void handlePendingEvents()
 {
     while (XPending(display) > 0) {
@@ -205,6 +242,7 @@ HostWindowOpening openHostWindow(std::uint32_t window)
     hostHeight = hostAttributes.height;
     XMapWindow(display, child);
     XSync(display, False);
+    watchTheHostsEnd();
     return HostWindowOpening::kOpened;
 }
 

@@ -128,10 +128,7 @@ TEST_F(HostWindowTest, DrawsInsideTheGivenWindowOnlyAndFollowsIt)
         XDestroyWindow(testDisplay(), host);
         XSync(testDisplay(), False);
         windows_.pop_back();
-        // Alone this takes a frame or two; in the middle of the whole suite the
-        // end has been seen to come only after 2 to 10 s, with status 0. The
-        // bound here only keeps the test from hanging.
-        EXPECT_EQ(waitForExit(saver, 15), std::optional<int>(0));
+        EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(0));
         EXPECT_EQ(processOutput(saver), "") << "no X error text";
     }
 }
