@@ -65,15 +65,30 @@ start_client() {
   xserver_clients+=("$client_pid")
 }
 
-wait_for_window() {
-  local name=$1 seconds=${2:-10} _
+# Runs COMMAND every tenth of a second until it succeeds, for at most SECONDS.
+wait_until() {
+  local seconds=$1 _
+  shift
   for _ in $(seq $((seconds * 10))); do
-    xwininfo -name "$name" >/dev/null 2>&1 && return 0
+    "$@" && return 0
     sleep 0.1
   done
+  return 1
+}
+
+window_exists() { xwininfo -name "$1" >/dev/null 2>&1; }
+
+wait_for_window() {
+  local name=$1 seconds=${2:-10}
+  wait_until "$seconds" window_exists "$name" && return 0
   echo "no window named $name appeared within $seconds s" >&2
   return 1
 }
+
+# Ended, or a zombie that its parent has not reaped yet.
+process_gone() { [ -z "$(ps -o stat= -p "$1" 2>/dev/null | grep -v Z)" ]; }
+
+wait_for_exit() { wait_until "$2" process_gone "$1"; }
 
 window_geometry() {
   xwininfo -name "$1" | awk '

@@ -96,50 +96,31 @@ asDaemonUser() {
   "${asDaemon[@]}" "$@"
 }
 
+windowManagerRuns() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 startWindowManager() {
   HOME=$scratch start_client openbox --sm-disable >"$scratch/openbox.log" 2>&1
-  local _
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  fail "openbox did not start"
+  wait_until 10 windowManagerRuns || fail "openbox did not start"
 }
 
 startDaemon() {
   setDaemonUser
   start_client "${asDaemon[@]}" xscreensaver -no-splash -verbose >"$scratch/daemon.log" 2>&1
-  local _
-  for _ in $(seq 300); do
-    asDaemonUser timeout 5 xscreensaver-command -time >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  fail "the daemon did not answer"
+  wait_until 30 daemonAnswers || fail "the daemon did not answer"
 }
+
+daemonAnswers() { asDaemonUser timeout 5 xscreensaver-command -time >/dev/null 2>&1; }
 
 # The Nimbral processes running from this test's copy, one id a line.
 savers() { pgrep -f "^$program /s" || true; }
 
+saversAre() { [ "$(savers | wc -l)" -eq "$1" ]; }
+
 # Waits until exactly `count` savers run, at most `seconds`.
 waitForSavers() {
-  local count=$1 seconds=$2 _
-  for _ in $(seq $((seconds * 10))); do
-    [ "$(savers | wc -l)" -eq "$count" ] && return 0
-    sleep 0.1
-  done
-  fail "$(savers | wc -l) savers instead of $count after $seconds s"
-}
-
-# Gone, or a zombie that its parent has not reaped yet.
-isGone() { [ -z "$(ps -o stat= -p "$1" 2>/dev/null | grep -v Z)" ]; }
-
-waitUntilGone() {
-  local pid=$1 seconds=$2 _
-  for _ in $(seq $((seconds * 10))); do
-    isGone "$pid" && return 0
-    sleep 0.1
-  done
-  return 1
+  local count=$1 seconds=$2
+  wait_until "$seconds" saversAre "$count" ||
+    fail "$(savers | wc -l) savers instead of $count after $seconds s"
 }
 
 environmentOf() { tr '\0' '\n' <"/proc/$1/environ" | sed -n "s/^$2=//p"; }
@@ -169,7 +150,7 @@ caseDaemonShowsNimbral() {
   "$check" root 20 || fail "the screen does not show the cloud" || return 1
   drawsInDaemonWindow "$pid" || return 1
   asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
-  waitUntilGone "$pid" 2 || fail "still running 2 s after -deactivate"
+  wait_for_exit "$pid" 2 || fail "still running 2 s after -deactivate"
 }
 
 caseDaemonOnTwoScreens() {
@@ -188,7 +169,7 @@ caseDaemonOnTwoScreens() {
   pids=$(savers)
   asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
   for pid in $pids; do
-    waitUntilGone "$pid" 2 || fail "saver $pid still running 2 s after -deactivate" || return 1
+    wait_for_exit "$pid" 2 || fail "saver $pid still running 2 s after -deactivate" || return 1
   done
 }
 
@@ -207,7 +188,7 @@ casePreviewShowsNimbral() {
     fail "window $window is not the settings' preview" || return 1
   "$check" "$window" 20 || fail "the preview does not show the cloud" || return 1
   kill "$settings"
-  waitUntilGone "$pid" 2 || fail "still running 2 s after the settings closed"
+  wait_for_exit "$pid" 2 || fail "still running 2 s after the settings closed"
 }
 
 caseLockerShowsNimbral() {
@@ -223,7 +204,7 @@ caseLockerShowsNimbral() {
   [ -n "$(environmentOf "$pid" XSCREENSAVER_WINDOW)" ] || fail "no window handed over" || return 1
   ! xwininfo -name 'Nimbral!' >/dev/null 2>&1 || fail "a window of its own opened" || return 1
   kill "$locker"
-  waitUntilGone "$pid" 2 || fail "still running 2 s after the locker ended"
+  wait_for_exit "$pid" 2 || fail "still running 2 s after the locker ended"
 }
 
 caseStandaloneKeepsTheKeyboard() {
@@ -258,12 +239,7 @@ caseStandaloneKeepsTheKeyboard() {
   start_client xmessage -geometry +50+50 'another window' 2>/dev/null
   sleep 1.5
   xdotool key Escape
-  local _
-  for _ in $(seq 50); do
-    kill -0 "$saver" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$saver" 2>/dev/null; then
+  if ! wait_for_exit "$saver" 5; then
     fail "Escape did not end the screen saver"
     return 1
   fi

@@ -116,11 +116,7 @@ run_installed_program() (
   kill -0 "$pid" 2>/dev/null || { echo "  the program ended on its own"; return 1; }
   window=$(xdotool search --name "^$title\$" | head -n 1)
   timeout 10 xdotool windowfocus --sync "$window" key Escape
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! wait_for_exit "$pid" 5; then
     echo "  still running after Escape"
     kill "$pid"; wait "$pid" 2>/dev/null
     return 1
