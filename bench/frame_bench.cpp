@@ -156,6 +156,44 @@ void parts(benchmark::State& state)
     }
 }
 
+// What the fade costs for its shape alone: the rectangles that the shipped
+// frame would fade after the warm-up, faded again and again (range(4) == 0), or
+// one band across the window's bottom with as many pixels (range(4) == 1).
+void fadeShape(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    startRun(state);
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        tickAndDraw(SpriteDrawing::kBatched);
+    glFinish();
+    fadedShare();
+    std::vector<int> corners = fadedRectangles;
+    if (state.range(4) != 0) {
+        double area = 0.0;
+        for (size_t at = 0; at + 8 <= corners.size(); at += 8)
+            area += static_cast<double>(corners[at + 2] - corners[at]) * (corners[at + 5] - corners[at + 1]);
+        const int top = static_cast<int>(area / width + 0.5);
+        corners = {0, 0, width, 0, width, top, 0, top};
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_INT, 0, corners.data());
+    for (auto _ : state) {
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners.size() / 2));
+        glFinish();
+    }
+    state.counters["rectangles"] = static_cast<double>(corners.size() / 8);
+}
+
 // Every window size, with each of these tile sizes and trail keepings.
 void sizes(benchmark::internal::Benchmark* benchmark, const std::vector<int>& tiles,
            const std::vector<int>& keepings)
@@ -185,5 +223,16 @@ BENCHMARK(parts)->Apply([](auto* b) {
     sizes(b, {0, 16, 32, 64}, {0});
     sizes(b, {0, kFadeTileSize}, {1});
 });
+
+BENCHMARK(fadeShape)
+    ->ArgNames({"width", "height", "texture", "tile", "band"})
+    ->Args({1920, 1080, 0, kFadeTileSize, 0})
+    ->Args({1920, 1080, 0, kFadeTileSize, 1})
+    ->Args({3840, 2160, 0, kFadeTileSize, 0})
+    ->Args({3840, 2160, 0, kFadeTileSize, 1})
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 BENCHMARK_MAIN();
