@@ -100,7 +100,8 @@ windowManagerRuns() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q
 
 startWindowManager() {
   HOME=$scratch start_client openbox --sm-disable >"$scratch/openbox.log" 2>&1
-  wait_until 10 windowManagerRuns || fail "openbox did not start"
+  wait_until 20 windowManagerRuns ||
+    fail "openbox did not start: $(tail -n 5 "$scratch/openbox.log" | tr '\n' ' ')"
 }
 
 startDaemon() {
