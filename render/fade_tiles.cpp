@@ -120,6 +120,27 @@ void collectRecentTiles(int frames, std::vector<int>& corners)
         addRectangle(run, rows, corners);
 }
 
+void collectRecentTileCentres(int frames, std::vector<float>& centres, std::vector<int>& edgeCorners)
+{
+    centres.clear();
+    edgeCorners.clear();
+    const long long oldest = frame - frames;
+    const float half = 0.5f * static_cast<float>(tileSize);
+    for (int row = 0; row < rows; ++row) {
+        const long long* drawn = &lastDrawn[static_cast<size_t>(row) * columns];
+        for (int column = 0; column < columns; ++column) {
+            if (drawn[column] < oldest)
+                continue;
+            const int left = column * tileSize;
+            const int bottom = row * tileSize;
+            if (left + tileSize <= gridWidth && bottom + tileSize <= gridHeight)
+                centres.insert(centres.end(), {static_cast<float>(left) + half, static_cast<float>(bottom) + half});
+            else
+                addRectangle(Run{column, column, row}, row + 1, edgeCorners);
+        }
+    }
+}
+
 void forgetTileDrawing(int column, int row)
 {
     if (column >= 0 && column < columns && row >= 0 && row < rows)

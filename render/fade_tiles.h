@@ -30,5 +30,10 @@ void markWholeWindowDrawn();
 // rows of the same extent one above the other merge. Replaces `corners`.
 void collectRecentTiles(int frames, std::vector<int>& corners);
 
+// The same tiles split for drawing as points of the tile's size: the centres
+// (x, y pairs) of those lying whole inside the window, and the tiles cut by its
+// right or top edge as rectangles (as above, one a tile). Replaces both.
+void collectRecentTileCentres(int frames, std::vector<float>& centres, std::vector<int>& edgeCorners);
+
 // For tests: as if nothing had been drawn into this tile since the reshape.
 void forgetTileDrawing(int column, int row);

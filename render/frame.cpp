@@ -44,6 +44,7 @@ void onReshape(int width, int height)
     glViewport(0, 0, width, height);
     detectTrailKeepingOnce(width, height);
     measureFadeSettlingOnce(width, height);
+    checkTilePointsOnce(width, height);
     // Both buffers start black, so the trails start afresh after every resize.
     glClear(GL_COLOR_BUFFER_BIT);
     swapFrameBuffers();

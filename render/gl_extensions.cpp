@@ -1,5 +1,6 @@
 #include "render/gl_extensions.h"
 
+#include <cstdio>
 #include <cstring>
 
 bool hasExtension(const char* extensions, const char* name)
@@ -14,4 +15,12 @@ bool hasExtension(const char* extensions, const char* name)
             return true;
     }
     return false;
+}
+
+bool glVersionAtLeast(const char* version, int major, int minor)
+{
+    int hasMajor = 0, hasMinor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &hasMajor, &hasMinor) != 2)
+        return false;
+    return hasMajor > major || (hasMajor == major && hasMinor >= minor);
 }

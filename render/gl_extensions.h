@@ -1,7 +1,12 @@
-// Reading the space-separated extension strings of GL, GLX and WGL.
+// Reading the space-separated extension strings of GL, GLX and WGL, and GL's
+// version string.
 #pragma once
 
 // True when `extensions` lists `name` as a whole word: a name that merely
 // begins or ends another one (GLX_EXT_swap_control in GLX_EXT_swap_control_tear)
 // does not count.
 bool hasExtension(const char* extensions, const char* name);
+
+// True when a GL_VERSION string ("major.minor[.release] [vendor text]") names
+// at least this version; false for no string.
+bool glVersionAtLeast(const char* version, int major, int minor);

@@ -4,9 +4,15 @@
 
 #include "app/view_state.h"
 #include "render/fade_settling.h"
+#include "render/gl_extensions.h"
 #include "render/fade_tiles.h"
 #include "render/frame.h"
 #include "render/trail_store.h"
+
+// GL 1.2; the headers of some systems stop at 1.1.
+#ifndef GL_ALIASED_POINT_SIZE_RANGE
+#define GL_ALIASED_POINT_SIZE_RANGE 0x846D
+#endif
 
 namespace {
 
@@ -16,6 +22,12 @@ bool settlingMeasured = false;
 std::optional<int> settlingFades;
 bool depthClearedSinceReshape = false;
 std::vector<int> fadeCorners;
+std::vector<float> fadeCentres;
+// The tile size for which the driver was seen to fade a point as exactly one
+// tile; 0 when not checked yet or not so.
+int pointTileSize = 0;
+bool pointsChecked = false;
+bool pointsAllowed = true;
 
 // Every value in every channel, in each row at other places, so that a
 // result that depends on where the pixel lies (dithering) shows.
@@ -60,6 +72,76 @@ void drawFadeRectangles(const std::vector<int>& corners)
     glVertexPointer(2, GL_INT, 0, corners.data());
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners.size() / 2));
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void drawFadePoints(const std::vector<float>& centres, int size)
+{
+    if (centres.empty())
+        return;
+    glPointSize(static_cast<float>(size));
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, centres.data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(centres.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPointSize(1.0f);
+}
+
+bool pointSizeSupported(int size)
+{
+    if (!glVersionAtLeast(reinterpret_cast<const char*>(glGetString(GL_VERSION)), 1, 2))
+        return false;
+    GLfloat range[2] = {0.0f, 0.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+    return range[0] <= static_cast<float>(size) && range[1] >= static_cast<float>(size);
+}
+
+// A white block four tiles wide and three high; a point faded onto the middle of
+// its left three by three tiles, a rectangle onto the middle of its right column.
+// The point must have faded exactly its tile, each pixel as the rectangle faded
+// its own, and left every other pixel white.
+bool pointFadesExactlyOneTile(int tile)
+{
+    const int width = 4 * tile, height = 3 * tile;
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3, 255);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
+                 GL_PIXEL_MODE_BIT | GL_POINT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    beginFade();
+    glDisable(GL_FOG);
+    glDisable(GL_POINT_SMOOTH);
+    glDisable(GL_BLEND);
+    glRasterPos2i(0, 0);
+    glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glEnable(GL_BLEND);
+    const float middle = 1.5f * static_cast<float>(tile);
+    drawFadePoints({middle, middle}, tile);
+    drawFadeRectangles({3 * tile, tile, 4 * tile, tile, 4 * tile, 2 * tile, 3 * tile, 2 * tile});
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+
+    const unsigned char* faded = &pixels[(static_cast<size_t>(tile) * width + 3 * tile) * 3];
+    bool exact = faded[0] != 255 || faded[1] != 255 || faded[2] != 255;
+    for (int y = 0; y < height && exact; ++y) {
+        for (int x = 0; x < width && exact; ++x) {
+            const bool inTile = y >= tile && y < 2 * tile && ((x >= tile && x < 2 * tile) || x >= 3 * tile);
+            const unsigned char* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+            for (int channel = 0; channel < 3; ++channel)
+                exact = exact && pixel[channel] == (inTile ? faded[channel] : 255);
+        }
+    }
+    return exact;
 }
 
 std::vector<unsigned char> readRamp()
@@ -153,6 +235,25 @@ std::optional<int> measuredFadesUntilSettled()
     return settlingFades;
 }
 
+void checkTilePointsOnce(int width, int height)
+{
+    if (pointsChecked || width < 4 * chosenTileSize || height < 3 * chosenTileSize)
+        return;
+    pointsChecked = true;
+    if (pointSizeSupported(chosenTileSize) && pointFadesExactlyOneTile(chosenTileSize))
+        pointTileSize = chosenTileSize;
+}
+
+bool fadesTilesAsPoints()
+{
+    return pointsAllowed && pointTileSize > 0 && pointTileSize == chosenTileSize;
+}
+
+void useTilePoints(bool allowed)
+{
+    pointsAllowed = allowed;
+}
+
 void startFadeArea(int width, int height)
 {
     startFadeTiles(width, height, chosenTileSize);
@@ -186,7 +287,10 @@ void fadeTrails(FadeArea area)
         drawTrailFade();
         return;
     }
-    collectRecentTiles(fadeWindowFrames(), fadeCorners);
+    if (fadesTilesAsPoints())
+        collectRecentTileCentres(fadeWindowFrames(), fadeCentres, fadeCorners);
+    else
+        collectRecentTiles(fadeWindowFrames(), fadeCorners);
     beginFade();
     // Depth is below 1.0 only where the last frame drew, and the last frame is
     // one of those the faded tiles count: the same quads put the depth back,
@@ -195,6 +299,8 @@ void fadeTrails(FadeArea area)
     glDepthFunc(GL_ALWAYS);
     glDepthRange(1.0, 1.0);
     glDepthMask(GL_TRUE);
+    if (fadesTilesAsPoints())
+        drawFadePoints(fadeCentres, pointTileSize);
     drawFadeRectangles(fadeCorners);
     glDepthRange(0.0, 1.0);
     glDepthFunc(GL_LESS);

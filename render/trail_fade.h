@@ -25,6 +25,14 @@ std::optional<int> measuredFadesUntilSettled();
 // The ramp faded again and again, read back after each fade (the measurement's
 // input, for tests). Disturbs the back buffer's lower-left 256 x 4 pixels.
 std::vector<std::vector<unsigned char>> readFadedRamp(int fades);
+// For onReshape, next to the measurement above: on the first window with room,
+// checks in the back buffer that the driver fades a point of the tile's size as
+// exactly that tile. Then tiles are faded as points, which llvmpipe shades for
+// less than the same tiles in rectangles; otherwise as rectangles.
+void checkTilePointsOnce(int width, int height);
+bool fadesTilesAsPoints();
+// Tests and benchmarks may keep the rectangles where points would do.
+void useTilePoints(bool allowed);
 // For onReshape, after the buffers are cleared: every tile clean.
 void startFadeArea(int width, int height);
 

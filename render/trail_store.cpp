@@ -48,7 +48,7 @@ bool supportsAnyTextureSize()
 {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (version != nullptr && std::atoi(version) >= 2)
+    if (glVersionAtLeast(version, 2, 0))
         return true;
     return hasExtension(extensions, "GL_ARB_texture_non_power_of_two");
 }

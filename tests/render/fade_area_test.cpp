@@ -35,6 +35,7 @@ protected:
     void TearDown() override
     {
         useFadeArea(FadeArea::kDrawnTiles);
+        useTilePoints(true);
         useTrailKeeping(detectedTrailKeeping());
         endScene();
         openTestWindow(kWidth, kHeight);
@@ -134,13 +135,23 @@ TEST_F(FadeAreaTest, LlvmpipeSettlesEveryValueAfterTwentyOneFades)
     EXPECT_EQ(fadesUntilSettled(readings, 3), 21);
     for (unsigned char value : readings.back())
         EXPECT_LE(value, 2) << "old trails settle at 2 of 255 or less";
+    EXPECT_TRUE(fadesTilesAsPoints()) << "a point of the tile's size fades exactly that tile";
 }
 
 TEST_F(FadeAreaTest, UserSessionShowsTheSamePixelsEveryFrameWhicheverWayTrailsAreKept)
 {
     ASSERT_TRUE(measuredFadesUntilSettled().has_value());
-    for (TrailKeeping keeping : {TrailKeeping::kBackBuffer, TrailKeeping::kTexture}) {
-        SCOPED_TRACE(keeping == TrailKeeping::kTexture ? "texture" : "back buffer");
+    struct Way {
+        const char* what;
+        TrailKeeping keeping;
+        bool points;
+    } ways[] = {{"back buffer, tiles as points", TrailKeeping::kBackBuffer, true},
+                {"texture, tiles as points", TrailKeeping::kTexture, true},
+                {"back buffer, tiles as rectangles", TrailKeeping::kBackBuffer, false}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        const TrailKeeping keeping = way.keeping;
+        useTilePoints(way.points);
         const Frames reference = run(FadeArea::kWholeWindow, keeping, kSessionFrames, userSession);
         int partlyFaded = 0;
         const Frames tiled = run(FadeArea::kDrawnTiles, keeping, kSessionFrames, [&](int frame) {

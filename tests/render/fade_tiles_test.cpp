@@ -78,6 +78,38 @@ TEST(FadeTiles, RectanglesCoverTheRecentTilesExactlyOnce)
     }
 }
 
+TEST(FadeTiles, PointsAndEdgeRectanglesCoverTheRecentTilesExactlyOnce)
+{
+    struct Case {
+        const char* what;
+        int width, height;
+        std::vector<PixelBox> boxes;
+    } cases[] = {
+        {"tiles cut by the right and top edges", 100, 70, {{0, 0, 17, 5}, {90, 60, 200, 300}, {33, 20, 64, 50}}},
+        {"a window of whole tiles", 64, 48, {{-5, -5, 70, 3}, {20, 40, 21, 41}}},
+        {"a window smaller than a tile", 10, 10, {{2, 2, 3, 3}}},
+    };
+    std::vector<float> centres;
+    std::vector<int> corners;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startFadeTiles(c.width, c.height, 16);
+        startTileFrame();
+        for (const PixelBox& box : c.boxes)
+            markDrawn(box);
+        collectRecentTileCentres(0, centres, corners);
+        // A point of the tile's size covers the square around its centre.
+        for (size_t at = 0; at + 2 <= centres.size(); at += 2) {
+            const int left = static_cast<int>(centres[at]) - 8, bottom = static_cast<int>(centres[at + 1]) - 8;
+            EXPECT_EQ(centres[at], left + 8.0f);
+            EXPECT_LE(left + 16, c.width) << "whole inside the window";
+            EXPECT_LE(bottom + 16, c.height) << "whole inside the window";
+            corners.insert(corners.end(), {left, bottom, left + 16, bottom, left + 16, bottom + 16, left, bottom + 16});
+        }
+        EXPECT_EQ(coverage(corners, c.width, c.height), tilesOf(c.boxes, c.width, c.height, 16));
+    }
+}
+
 TEST(FadeTiles, TilesStayRecentForTheGivenFramesAndStartCleanAfterAReshape)
 {
     std::vector<int> corners;
