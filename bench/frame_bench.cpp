@@ -76,6 +76,13 @@ void frame(benchmark::State& state, SpriteDrawing drawing)
     }
 }
 
+// The shipped frame with its tiles faded as rectangles where it would use points.
+void shippedWithRectangles(benchmark::State& state)
+{
+    useTilePoints(false);
+    frame(state, SpriteDrawing::kBatched);
+}
+
 // The floor: a frame that does nothing but swap.
 void swapOnly(benchmark::State& state)
 {
@@ -215,9 +222,10 @@ void sizes(benchmark::internal::Benchmark* benchmark, const std::vector<int>& ti
 BENCHMARK_CAPTURE(frame, callForCall, SpriteDrawing::kOneByOne)->Apply([](auto* b) { sizes(b, {0}, {0, 1}); });
 // tile 0: as shipped before the tiles, the whole window faded every frame.
 BENCHMARK_CAPTURE(frame, shipped, SpriteDrawing::kBatched)->Apply([](auto* b) {
-    sizes(b, {0, 16, 32, 64}, {0});
+    sizes(b, {0, 8, 16, 32, 64}, {0});
     sizes(b, {0, kFadeTileSize}, {1});
 });
+BENCHMARK(shippedWithRectangles)->Apply([](auto* b) { sizes(b, {kFadeTileSize}, {0}); });
 BENCHMARK(swapOnly)->Apply([](auto* b) { sizes(b, {0}, {0}); });
 BENCHMARK(parts)->Apply([](auto* b) {
     sizes(b, {0, 16, 32, 64}, {0});

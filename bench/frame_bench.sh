@@ -10,7 +10,7 @@ filter=${2:-.}
 bench="$build/bench/frame_bench"
 xvfb=(xvfb-run -a -s "-screen 0 3840x2160x24 -nolisten tcp")
 "$bench" --benchmark_list_tests | grep -E -- "$filter" | while read -r name; do
-  "${xvfb[@]}" "$bench" --benchmark_filter="^${name}\$" --benchmark_format=csv 2>/dev/null | grep -E '^"(frame|swap|parts|fadeShape)'
+  "${xvfb[@]}" "$bench" --benchmark_filter="^${name}\$" --benchmark_format=csv 2>/dev/null | grep -E '^"(frame|shipped|swap|parts|fadeShape)'
 done | awk -F, '{
   line = sprintf("%-62s real %7.2f ms  cpu %7.2f ms", $1, $3, $4)
   # counters come in name order: fade, faded, rectangles, restore, save, sprites, swap, tick
