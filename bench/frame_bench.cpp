@@ -122,6 +122,14 @@ struct PartTimer {
 // cent, that they cover.
 std::vector<int> fadedRectangles;
 
+double pixelsIn(const std::vector<int>& corners)
+{
+    double area = 0.0;
+    for (size_t at = 0; at + 8 <= corners.size(); at += 8)
+        area += static_cast<double>(corners[at + 2] - corners[at]) * (corners[at + 5] - corners[at + 1]);
+    return area;
+}
+
 double fadedShare()
 {
     fadedRectangles.assign(8, 0);
@@ -129,10 +137,7 @@ double fadedShare()
         return 100.0;
     std::vector<int>& corners = fadedRectangles;
     collectRecentTiles(*measuredFadesUntilSettled() * framesBetweenDrawsIntoOneBuffer(), corners);
-    double area = 0.0;
-    for (size_t at = 0; at + 8 <= corners.size(); at += 8)
-        area += static_cast<double>(corners[at + 2] - corners[at]) * (corners[at + 5] - corners[at + 1]);
-    return 100.0 * area / (static_cast<double>(windowWidth) * windowHeight);
+    return 100.0 * pixelsIn(corners) / (static_cast<double>(windowWidth) * windowHeight);
 }
 
 void parts(benchmark::State& state)
@@ -169,7 +174,6 @@ void parts(benchmark::State& state)
 void fadeShape(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
     startRun(state);
     for (int i = 0; i < kWarmUpFrames; ++i)
         tickAndDraw(SpriteDrawing::kBatched);
@@ -177,25 +181,11 @@ void fadeShape(benchmark::State& state)
     fadedShare();
     std::vector<int> corners = fadedRectangles;
     if (state.range(4) != 0) {
-        double area = 0.0;
-        for (size_t at = 0; at + 8 <= corners.size(); at += 8)
-            area += static_cast<double>(corners[at + 2] - corners[at]) * (corners[at + 5] - corners[at + 1]);
-        const int top = static_cast<int>(area / width + 0.5);
+        const int top = static_cast<int>(pixelsIn(corners) / width + 0.5);
         corners = {0, 0, width, 0, width, top, 0, top};
     }
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_INT, 0, corners.data());
     for (auto _ : state) {
-        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners.size() / 2));
+        drawFadeOver(corners);
         glFinish();
     }
     state.counters["rectangles"] = static_cast<double>(corners.size() / 8);

@@ -4,8 +4,8 @@
 
 #include "app/view_state.h"
 #include "render/fade_settling.h"
-#include "render/gl_extensions.h"
 #include "render/fade_tiles.h"
+#include "render/gl_extensions.h"
 #include "render/frame.h"
 #include "render/trail_store.h"
 
@@ -64,6 +64,54 @@ void endFade()
     glDepthMask(GL_TRUE);
 }
 
+// The measurements draw fades into the back buffer's lower-left corner and read
+// them back; everything they change in GL's state is put back afterwards.
+void beginBackBufferCheck()
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
+                 GL_PIXEL_MODE_BIT | GL_POINT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    beginFade();
+}
+
+void endBackBufferCheck()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+// RGB pixels as they are, neither blended nor fogged, at the window's corner;
+// fog stays off for the fades that follow.
+void writeAtOrigin(int width, int height, const std::vector<unsigned char>& pixels)
+{
+    glDisable(GL_BLEND);
+    glDisable(GL_FOG);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glRasterPos2i(0, 0);
+    glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glEnable(GL_BLEND);
+}
+
+std::vector<unsigned char> readAtOrigin(int width, int height)
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 void drawFadeRectangles(const std::vector<int>& corners)
 {
     if (corners.empty())
@@ -102,34 +150,14 @@ bool pointSizeSupported(int size)
 bool pointFadesExactlyOneTile(int tile)
 {
     const int width = 4 * tile, height = 3 * tile;
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3, 255);
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
-                 GL_PIXEL_MODE_BIT | GL_POINT_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    beginFade();
-    glDisable(GL_FOG);
+    beginBackBufferCheck();
     glDisable(GL_POINT_SMOOTH);
-    glDisable(GL_BLEND);
-    glRasterPos2i(0, 0);
-    glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glEnable(GL_BLEND);
+    writeAtOrigin(width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height * 3, 255));
     const float middle = 1.5f * static_cast<float>(tile);
     drawFadePoints({middle, middle}, tile);
     drawFadeRectangles({3 * tile, tile, 4 * tile, tile, 4 * tile, 2 * tile, 3 * tile, 2 * tile});
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    const std::vector<unsigned char> pixels = readAtOrigin(width, height);
+    endBackBufferCheck();
 
     const unsigned char* faded = &pixels[(static_cast<size_t>(tile) * width + 3 * tile) * 3];
     bool exact = faded[0] != 255 || faded[1] != 255 || faded[2] != 255;
@@ -144,14 +172,6 @@ bool pointFadesExactlyOneTile(int tile)
     return exact;
 }
 
-std::vector<unsigned char> readRamp()
-{
-    std::vector<unsigned char> pixels(kRampWidth * kRampRows * kRampChannels);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kRampWidth, kRampRows, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 void writeRamp()
 {
     std::vector<unsigned char> pixels;
@@ -161,14 +181,7 @@ void writeRamp()
                 pixels.push_back(rampValue(x, row, channel));
         }
     }
-    glDisable(GL_BLEND);
-    glDisable(GL_FOG);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glRasterPos2i(0, 0);
-    glDrawPixels(kRampWidth, kRampRows, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glEnable(GL_BLEND);
+    writeAtOrigin(kRampWidth, kRampRows, pixels);
 }
 
 int fadeWindowFrames()
@@ -195,30 +208,16 @@ void useFadeTileSize(int pixels)
 
 std::vector<std::vector<unsigned char>> readFadedRamp(int fades)
 {
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
-                 GL_PIXEL_MODE_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    beginFade();
+    beginBackBufferCheck();
     writeRamp();
-    std::vector<std::vector<unsigned char>> readings{readRamp()};
+    std::vector<std::vector<unsigned char>> readings{readAtOrigin(kRampWidth, kRampRows)};
     const std::vector<int> ramp{0, 0, kRampWidth, 0, kRampWidth, kRampRows, 0, kRampRows};
     for (int fade = 0; fade < fades; ++fade) {
         beginFade();
         drawFadeRectangles(ramp);
-        readings.push_back(readRamp());
+        readings.push_back(readAtOrigin(kRampWidth, kRampRows));
     }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    endBackBufferCheck();
     return readings;
 }
 
@@ -276,6 +275,13 @@ void drawTrailFade()
     endFade();
 }
 
+void drawFadeOver(const std::vector<int>& corners)
+{
+    beginFade();
+    drawFadeRectangles(corners);
+    endFade();
+}
+
 void fadeTrails(FadeArea area)
 {
     const bool byTiles = area == FadeArea::kDrawnTiles && settlingFades.has_value() &&
@@ -287,7 +293,8 @@ void fadeTrails(FadeArea area)
         drawTrailFade();
         return;
     }
-    if (fadesTilesAsPoints())
+    const bool asPoints = fadesTilesAsPoints();
+    if (asPoints)
         collectRecentTileCentres(fadeWindowFrames(), fadeCentres, fadeCorners);
     else
         collectRecentTiles(fadeWindowFrames(), fadeCorners);
@@ -299,7 +306,7 @@ void fadeTrails(FadeArea area)
     glDepthFunc(GL_ALWAYS);
     glDepthRange(1.0, 1.0);
     glDepthMask(GL_TRUE);
-    if (fadesTilesAsPoints())
+    if (asPoints)
         drawFadePoints(fadeCentres, pointTileSize);
     drawFadeRectangles(fadeCorners);
     glDepthRange(0.0, 1.0);

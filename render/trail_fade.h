@@ -43,3 +43,6 @@ void startFadeArea(int width, int height);
 void fadeTrails(FadeArea area);
 // The fade over the whole window in one quad.
 void drawTrailFade();
+// The fade over these rectangles only (corners as collectRecentTiles gives
+// them), the depth buffer left as it is: for benchmarks.
+void drawFadeOver(const std::vector<int>& corners);
