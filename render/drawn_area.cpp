@@ -52,12 +52,14 @@ void include(WindowBounds& bounds, const SceneToWindow& view, const ClipPoint& c
     bounds.top = std::max(bounds.top, y);
 }
 
-// Whole pixels, margin included, clamped near the window before leaving doubles.
-int toPixel(double edge, int margin, int size)
+// Whole pixels, widened by the margin and rounded outwards (`low` for a left or
+// bottom edge), clamped near the window before leaving doubles.
+int toPixel(double edge, int margin, bool low, int size)
 {
-    const double reach = std::abs(margin) + 1.0;
-    const double clamped = std::max(-reach, std::min(edge + margin, size + reach));
-    return static_cast<int>(margin < 0 ? std::floor(clamped) : std::ceil(clamped));
+    const double reach = margin + 1.0;
+    const double widened = low ? edge - margin : edge + margin;
+    const double clamped = std::max(-reach, std::min(widened, size + reach));
+    return static_cast<int>(low ? std::floor(clamped) : std::ceil(clamped));
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ SceneToWindow currentSceneToWindow()
     return view;
 }
 
-PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, int count)
+PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, int count, int marginPixels)
 {
     const PixelBox wholeWindow{0, 0, view.width, view.height};
     if (count > kMostPoints)
@@ -116,8 +118,7 @@ PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, in
     }
     if (bounds.unknown)
         return wholeWindow;
-    return PixelBox{toPixel(bounds.left, -kDrawnMarginPixels, view.width),
-                    toPixel(bounds.bottom, -kDrawnMarginPixels, view.height),
-                    toPixel(bounds.right, kDrawnMarginPixels, view.width),
-                    toPixel(bounds.top, kDrawnMarginPixels, view.height)};
+    const int m = marginPixels;
+    return PixelBox{toPixel(bounds.left, m, true, view.width), toPixel(bounds.bottom, m, true, view.height),
+                    toPixel(bounds.right, m, false, view.width), toPixel(bounds.top, m, false, view.height)};
 }

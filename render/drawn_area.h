@@ -16,8 +16,11 @@ struct SceneToWindow {
     int width, height;
 };
 
-// Wide enough for the smoothed 1.5-pixel lines of the cube and for rounding.
-constexpr int kDrawnMarginPixels = 3;
+// A filled polygon covers only the pixels whose centres it holds, so a pixel
+// beyond its bounds absorbs any rounding apart between this and the driver.
+constexpr int kPolygonMarginPixels = 1;
+// Smoothed lines 1.5 pixels wide reach further than their end points.
+constexpr int kLineMarginPixels = 3;
 
 // The current GL matrices and the window size.
 SceneToWindow currentSceneToWindow();
@@ -26,4 +29,4 @@ SceneToWindow currentSceneToWindow();
 // margin included: empty when the hull lies wholly on the eye's side of the
 // near plane, the whole window when that cannot be told (a coordinate that is
 // not a finite number, too many points).
-PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, int count);
+PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, int count, int marginPixels);

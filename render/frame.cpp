@@ -71,7 +71,7 @@ void drawReferenceCube()
     constexpr float h = 0.5f;
     const ScenePoint corners[] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
                                   {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
-    markDrawn(projectedBounds(currentSceneToWindow(), corners, 8));
+    markDrawn(projectedBounds(currentSceneToWindow(), corners, 8, kLineMarginPixels));
 }
 
 void drawSpritesOneByOne()

@@ -31,7 +31,7 @@ void markSpriteTiles(const SpriteVertex* vertices)
             const SpriteVertex& vertex = vertices[i * kVerticesPerSprite + corner];
             corners[corner] = ScenePoint{vertex.x, vertex.y, vertex.z};
         }
-        markDrawn(projectedBounds(view, corners, kVerticesPerSprite));
+        markDrawn(projectedBounds(view, corners, kVerticesPerSprite, kPolygonMarginPixels));
     }
 }
 

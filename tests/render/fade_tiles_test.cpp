@@ -165,23 +165,27 @@ SceneToWindow cameraView()
     return view;
 }
 
-PixelBox square(float x, float y, float z, float half)
+PixelBox square(float x, float y, float z, float half, int margin = kPolygonMarginPixels)
 {
     const ScenePoint corners[] = {{x - half, y - half, z}, {x + half, y - half, z}, {x + half, y + half, z},
                                   {x - half, y + half, z}};
-    return projectedBounds(cameraView(), corners, 4);
+    return projectedBounds(cameraView(), corners, 4, margin);
 }
 
 }  // namespace
 
 TEST(DrawnArea, SquaresProjectToTheirPixelsWithAMargin)
 {
-    // At the origin, 0.02 wide: 0.02 / 3 / tan(22.5°) * 150 = 2.4 pixels.
-    const PixelBox centre = square(0.0f, 0.0f, 0.0f, 0.01f);
-    EXPECT_EQ(centre.left, 198 - kDrawnMarginPixels);
-    EXPECT_EQ(centre.right, 202 + kDrawnMarginPixels);
-    EXPECT_EQ(centre.bottom, 148 - kDrawnMarginPixels);
-    EXPECT_EQ(centre.top, 152 + kDrawnMarginPixels);
+    // At the origin, 0.02 wide: 0.02 / 3 / tan(22.5°) * 150 = 2.4 pixels, from
+    // 198.8 to 201.2 and 148.8 to 151.2, rounded outwards and then widened.
+    for (const int margin : {0, kPolygonMarginPixels, kLineMarginPixels}) {
+        SCOPED_TRACE(margin);
+        const PixelBox centre = square(0.0f, 0.0f, 0.0f, 0.01f, margin);
+        EXPECT_EQ(centre.left, 198 - margin);
+        EXPECT_EQ(centre.right, 202 + margin);
+        EXPECT_EQ(centre.bottom, 148 - margin);
+        EXPECT_EQ(centre.top, 152 + margin);
+    }
 
     const PixelBox offScreen = square(100.0f, 0.0f, 0.0f, 0.01f);
     EXPECT_GT(offScreen.left, 400) << "far to the right: nothing in the window";
@@ -194,11 +198,11 @@ TEST(DrawnArea, SquaresProjectToTheirPixelsWithAMargin)
     // one is cut off where the square crosses the plane, at y = -1/15:
     // 150 - 362 / 15 = 126. Its corners, projected, would span far more.
     const ScenePoint across[] = {{-0.1f, -0.1f, 1.9f}, {0.1f, -0.1f, 1.9f}, {0.1f, 0.1f, 2.5f}, {-0.1f, 0.1f, 2.5f}};
-    const PixelBox cut = projectedBounds(cameraView(), across, 4);
-    EXPECT_EQ(cut.bottom, 117 - kDrawnMarginPixels);
-    EXPECT_EQ(cut.top, 126 + kDrawnMarginPixels);
-    EXPECT_EQ(cut.left, 200 - 37 - kDrawnMarginPixels);  // x = 0.1 at distance 1: 36.2 pixels
-    EXPECT_EQ(cut.right, 200 + 37 + kDrawnMarginPixels);
+    const PixelBox cut = projectedBounds(cameraView(), across, 4, kPolygonMarginPixels);
+    EXPECT_EQ(cut.bottom, 117 - kPolygonMarginPixels);
+    EXPECT_EQ(cut.top, 126 + kPolygonMarginPixels);
+    EXPECT_EQ(cut.left, 200 - 37 - kPolygonMarginPixels);  // x = 0.1 at distance 1: 36.2 pixels
+    EXPECT_EQ(cut.right, 200 + 37 + kPolygonMarginPixels);
 
     const PixelBox notANumber = square(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.01f);
     EXPECT_EQ(notANumber.left, 0);
