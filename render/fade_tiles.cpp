@@ -13,6 +13,10 @@ int gridHeight = 0;
 int tileSize = kFadeTileSize;
 int columns = 0;
 int rows = 0;
+// Rows are counted down from the window's top edge, where the driver's own
+// blocks start (GL's rows run bottom to top): the lowest row is the one cut
+// short, by this many pixels.
+int rowShift = 0;
 long long frame = 0;
 std::vector<long long> lastDrawn;
 
@@ -34,8 +38,8 @@ void addRectangle(const Run& run, int topRow, std::vector<int>& corners)
 {
     const int left = run.firstColumn * tileSize;
     const int right = std::min((run.lastColumn + 1) * tileSize, gridWidth);
-    const int bottom = run.bottomRow * tileSize;
-    const int top = std::min(topRow * tileSize, gridHeight);
+    const int bottom = std::max(run.bottomRow * tileSize - rowShift, 0);
+    const int top = std::min(topRow * tileSize - rowShift, gridHeight);
     corners.insert(corners.end(), {left, bottom, right, bottom, right, top, left, top});
 }
 
@@ -77,8 +81,9 @@ void startFadeTiles(int width, int height, int size)
     tileSize = size > 0 ? size : kFadeTileSize;
     gridWidth = std::max(width, 0);
     gridHeight = std::max(height, 0);
+    rowShift = gridHeight > 0 ? (tileSize - gridHeight % tileSize) % tileSize : 0;
     columns = tilesFor(gridWidth);
-    rows = tilesFor(gridHeight);
+    rows = tilesFor(gridHeight + rowShift);
     frame = 0;
     lastDrawn.assign(static_cast<size_t>(columns) * rows, kNeverDrawn);
 }
@@ -96,7 +101,7 @@ void markDrawn(const PixelBox& box)
     const int top = std::min(box.top, gridHeight);
     if (left >= right || bottom >= top)
         return;
-    for (int row = bottom / tileSize; row <= (top - 1) / tileSize; ++row) {
+    for (int row = (bottom + rowShift) / tileSize; row <= (top - 1 + rowShift) / tileSize; ++row) {
         long long* drawn = &lastDrawn[static_cast<size_t>(row) * columns];
         std::fill(drawn + left / tileSize, drawn + (right - 1) / tileSize + 1, frame);
     }
@@ -132,8 +137,8 @@ void collectRecentTileCentres(int frames, std::vector<float>& centres, std::vect
             if (drawn[column] < oldest)
                 continue;
             const int left = column * tileSize;
-            const int bottom = row * tileSize;
-            if (left + tileSize <= gridWidth && bottom + tileSize <= gridHeight)
+            const int bottom = row * tileSize - rowShift;
+            if (left + tileSize <= gridWidth && bottom >= 0 && bottom + tileSize <= gridHeight)
                 centres.insert(centres.end(), {static_cast<float>(left) + half, static_cast<float>(bottom) + half});
             else
                 addRectangle(Run{column, column, row}, row + 1, edgeCorners);

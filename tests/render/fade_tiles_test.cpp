@@ -28,18 +28,21 @@ std::vector<int> coverage(const std::vector<int>& corners, int width, int height
     return count;
 }
 
-// Expected coverage: 1 on the tiles holding one of the boxes, 0 elsewhere.
+// Expected coverage: 1 on the tiles holding one of the boxes, 0 elsewhere. Tile
+// rows are counted down from the window's top, so the lowest one may be short.
 std::vector<int> tilesOf(const std::vector<PixelBox>& boxes, int width, int height, int tile)
 {
+    const int shift = (tile - height % tile) % tile;
+    const auto row = [&](int y) { return (y + shift) / tile; };
     std::vector<int> count(static_cast<size_t>(width) * height, 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             for (const PixelBox& box : boxes) {
                 const int left = std::max(box.left, 0) / tile, right = (std::min(box.right, width) - 1) / tile;
-                const int bottom = std::max(box.bottom, 0) / tile, top = (std::min(box.top, height) - 1) / tile;
+                const int bottom = row(std::max(box.bottom, 0)), top = row(std::min(box.top, height) - 1);
                 if (box.left < box.right && box.bottom < box.top && box.right > 0 && box.top > 0 &&
                     box.left < width && box.bottom < height && x / tile >= left && x / tile <= right &&
-                    y / tile >= bottom && y / tile <= top)
+                    row(y) >= bottom && row(y) <= top)
                     count[static_cast<size_t>(y) * width + x] = 1;
             }
         }
@@ -57,7 +60,7 @@ TEST(FadeTiles, RectanglesCoverTheRecentTilesExactlyOnce)
         std::vector<PixelBox> boxes;
     } cases[] = {
         {"one pixel", 100, 70, 16, {{40, 30, 41, 31}}},
-        {"boxes over tile edges, partial tiles at the window's edges", 100, 70, 16,
+        {"boxes over tile edges, partial tiles at the right and bottom edges", 100, 70, 16,
          {{0, 0, 17, 5}, {90, 60, 200, 300}, {33, 20, 64, 50}}},
         {"runs of one extent in rows above each other, and of others", 130, 130, 32,
          {{0, 0, 70, 100}, {100, 40, 130, 50}, {64, 0, 65, 1}}},
@@ -85,7 +88,7 @@ TEST(FadeTiles, PointsAndEdgeRectanglesCoverTheRecentTilesExactlyOnce)
         int width, height;
         std::vector<PixelBox> boxes;
     } cases[] = {
-        {"tiles cut by the right and top edges", 100, 70, {{0, 0, 17, 5}, {90, 60, 200, 300}, {33, 20, 64, 50}}},
+        {"tiles cut by the right and bottom edges", 100, 70, {{0, 0, 17, 5}, {90, 60, 200, 300}, {33, 20, 64, 50}}},
         {"a window of whole tiles", 64, 48, {{-5, -5, 70, 3}, {20, 40, 21, 41}}},
         {"a window smaller than a tile", 10, 10, {{2, 2, 3, 3}}},
     };
@@ -103,7 +106,9 @@ TEST(FadeTiles, PointsAndEdgeRectanglesCoverTheRecentTilesExactlyOnce)
             const int left = static_cast<int>(centres[at]) - 8, bottom = static_cast<int>(centres[at + 1]) - 8;
             EXPECT_EQ(centres[at], left + 8.0f);
             EXPECT_LE(left + 16, c.width) << "whole inside the window";
+            EXPECT_GE(bottom, 0) << "whole inside the window";
             EXPECT_LE(bottom + 16, c.height) << "whole inside the window";
+            EXPECT_EQ((c.height - bottom) % 16, 0) << "rows counted from the top";
             corners.insert(corners.end(), {left, bottom, left + 16, bottom, left + 16, bottom + 16, left, bottom + 16});
         }
         EXPECT_EQ(coverage(corners, c.width, c.height), tilesOf(c.boxes, c.width, c.height, 16));
