@@ -16,7 +16,9 @@ struct PixelBox {
 constexpr int kFadeTileSize = 16;
 
 // A grid over a window of this size with every tile clean, as after a reshape
-// leaves both buffers black. Counts frames from 0 again.
+// leaves both buffers black. Counts frames from 0 again. Columns start at the
+// window's left edge and rows at its top, so the right column and the bottom
+// row may be cut short.
 void startFadeTiles(int width, int height, int tileSize = kFadeTileSize);
 // The next frame: drawing marked from here on belongs to it.
 void startTileFrame();
@@ -32,8 +34,9 @@ void collectRecentTiles(int frames, std::vector<int>& corners);
 
 // The same tiles split for drawing as points of the tile's size: the centres
 // (x, y pairs) of those lying whole inside the window, and the tiles cut by its
-// right or top edge as rectangles (as above, one a tile). Replaces both.
+// right or bottom edge as rectangles (as above, one a tile). Replaces both.
 void collectRecentTileCentres(int frames, std::vector<float>& centres, std::vector<int>& edgeCorners);
 
-// For tests: as if nothing had been drawn into this tile since the reshape.
+// For tests: as if nothing had been drawn into this tile since the reshape
+// (rows counted from the bottom one).
 void forgetTileDrawing(int column, int row);
