@@ -118,7 +118,8 @@ PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, in
     }
     if (bounds.unknown)
         return wholeWindow;
-    const int m = marginPixels;
-    return PixelBox{toPixel(bounds.left, m, true, view.width), toPixel(bounds.bottom, m, true, view.height),
-                    toPixel(bounds.right, m, false, view.width), toPixel(bounds.top, m, false, view.height)};
+    return PixelBox{toPixel(bounds.left, marginPixels, true, view.width),
+                    toPixel(bounds.bottom, marginPixels, true, view.height),
+                    toPixel(bounds.right, marginPixels, false, view.width),
+                    toPixel(bounds.top, marginPixels, false, view.height)};
 }

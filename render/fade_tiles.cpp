@@ -81,7 +81,7 @@ void startFadeTiles(int width, int height, int size)
     tileSize = size > 0 ? size : kFadeTileSize;
     gridWidth = std::max(width, 0);
     gridHeight = std::max(height, 0);
-    rowShift = gridHeight > 0 ? (tileSize - gridHeight % tileSize) % tileSize : 0;
+    rowShift = (tileSize - gridHeight % tileSize) % tileSize;
     columns = tilesFor(gridWidth);
     rows = tilesFor(gridHeight + rowShift);
     frame = 0;
