@@ -43,12 +43,23 @@ void addRectangle(const Run& run, int topRow, std::vector<int>& corners)
     corners.insert(corners.end(), {left, bottom, right, bottom, right, top, left, top});
 }
 
-void collectRowRuns(int row, long long oldest, std::vector<Run>& runs)
+// Tiles last drawn into between these frames, both included.
+struct FrameRange {
+    long long oldest, newest;
+    bool holds(long long drawn) const { return drawn >= oldest && drawn <= newest; }
+};
+
+FrameRange framesAgo(int frames, int newestAge)
+{
+    return FrameRange{frame - frames, frame - newestAge};
+}
+
+void collectRowRuns(int row, FrameRange range, std::vector<Run>& runs)
 {
     runs.clear();
     const long long* drawn = &lastDrawn[static_cast<size_t>(row) * columns];
     for (int column = 0; column < columns; ++column) {
-        if (drawn[column] < oldest)
+        if (!range.holds(drawn[column]))
             continue;
         if (!runs.empty() && runs.back().lastColumn == column - 1)
             runs.back().lastColumn = column;
@@ -112,29 +123,30 @@ void markWholeWindowDrawn()
     markDrawn(PixelBox{0, 0, gridWidth, gridHeight});
 }
 
-void collectRecentTiles(int frames, std::vector<int>& corners)
+void collectRecentTiles(int frames, std::vector<int>& corners, int newestAge)
 {
     corners.clear();
-    const long long oldest = frame - frames;
+    const FrameRange range = framesAgo(frames, newestAge);
     openRuns.clear();
     for (int row = 0; row < rows; ++row) {
-        collectRowRuns(row, oldest, rowRuns);
+        collectRowRuns(row, range, rowRuns);
         continueRuns(row, openRuns, rowRuns, corners);
     }
     for (const Run& run : openRuns)
         addRectangle(run, rows, corners);
 }
 
-void collectRecentTileCentres(int frames, std::vector<float>& centres, std::vector<int>& edgeCorners)
+void collectRecentTileCentres(int frames, std::vector<float>& centres, std::vector<int>& edgeCorners,
+                              int newestAge)
 {
     centres.clear();
     edgeCorners.clear();
-    const long long oldest = frame - frames;
+    const FrameRange range = framesAgo(frames, newestAge);
     const float half = 0.5f * static_cast<float>(tileSize);
     for (int row = 0; row < rows; ++row) {
         const long long* drawn = &lastDrawn[static_cast<size_t>(row) * columns];
         for (int column = 0; column < columns; ++column) {
-            if (drawn[column] < oldest)
+            if (!range.holds(drawn[column]))
                 continue;
             const int left = column * tileSize;
             const int bottom = row * tileSize - rowShift;

@@ -26,16 +26,18 @@ void startTileFrame();
 void markDrawn(const PixelBox& box);
 void markWholeWindowDrawn();
 
-// Rectangles covering exactly the tiles drawn into in this frame or the
+// Rectangles covering exactly the tiles last drawn into in this frame or the
 // `frames` before it, as x, y corner pairs, four corners a rectangle in
 // counter-clockwise order. Neighbouring tiles of a row make one rectangle, and
-// rows of the same extent one above the other merge. Replaces `corners`.
-void collectRecentTiles(int frames, std::vector<int>& corners);
+// rows of the same extent one above the other merge. Replaces `corners`. With
+// `newestAge`, only the tiles last drawn into at least that many frames ago.
+void collectRecentTiles(int frames, std::vector<int>& corners, int newestAge = 0);
 
 // The same tiles split for drawing as points of the tile's size: the centres
 // (x, y pairs) of those lying whole inside the window, and the tiles cut by its
 // right or bottom edge as rectangles (as above, one a tile). Replaces both.
-void collectRecentTileCentres(int frames, std::vector<float>& centres, std::vector<int>& edgeCorners);
+void collectRecentTileCentres(int frames, std::vector<float>& centres, std::vector<int>& edgeCorners,
+                              int newestAge = 0);
 
 // For tests: as if nothing had been drawn into this tile since the reshape
 // (rows counted from the bottom one).

@@ -21,8 +21,15 @@ int chosenTileSize = kFadeTileSize;
 bool settlingMeasured = false;
 std::optional<int> settlingFades;
 bool depthClearedSinceReshape = false;
-std::vector<int> fadeCorners;
-std::vector<float> fadeCentres;
+// Recent tiles of one age, as they are drawn: centres of points where the
+// driver fades a point as exactly its tile, rectangles for the rest.
+struct FadeTileSet {
+    std::vector<float> centres;
+    std::vector<int> corners;
+};
+// Kept between frames so that collecting allocates nothing once warm.
+FadeTileSet olderTiles;
+FadeTileSet lastFrameTiles;
 // The tile size for which the driver was seen to fade a point as exactly one
 // tile; 0 when not checked yet or not so.
 int pointTileSize = 0;
@@ -189,6 +196,23 @@ int fadeWindowFrames()
     return *settlingFades * framesBetweenDrawsIntoOneBuffer();
 }
 
+// Tiles last drawn into between `newestAge` and `frames` frames ago.
+void collectFadeTiles(int frames, int newestAge, FadeTileSet& tiles)
+{
+    if (fadesTilesAsPoints()) {
+        collectRecentTileCentres(frames, tiles.centres, tiles.corners, newestAge);
+    } else {
+        tiles.centres.clear();
+        collectRecentTiles(frames, tiles.corners, newestAge);
+    }
+}
+
+void drawFadeTiles(const FadeTileSet& tiles)
+{
+    drawFadePoints(tiles.centres, pointTileSize);
+    drawFadeRectangles(tiles.corners);
+}
+
 }  // namespace
 
 void useFadeArea(FadeArea area)
@@ -293,22 +317,19 @@ void fadeTrails(FadeArea area)
         drawTrailFade();
         return;
     }
-    const bool asPoints = fadesTilesAsPoints();
-    if (asPoints)
-        collectRecentTileCentres(fadeWindowFrames(), fadeCentres, fadeCorners);
-    else
-        collectRecentTiles(fadeWindowFrames(), fadeCorners);
+    // Depth is below 1.0 only where the last frame drew, in tiles it marked:
+    // only those get the depth back, from the fade itself with a depth range
+    // of 1 to 1, exactly the value a clear writes. The older tiles are faded in
+    // colour alone, which costs llvmpipe about a third less a pixel.
+    collectFadeTiles(fadeWindowFrames(), 2, olderTiles);
+    collectFadeTiles(1, 0, lastFrameTiles);
     beginFade();
-    // Depth is below 1.0 only where the last frame drew, and the last frame is
-    // one of those the faded tiles count: the same quads put the depth back,
-    // a depth range of 1 to 1 writing exactly the value a clear would.
+    drawFadeTiles(olderTiles);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_ALWAYS);
     glDepthRange(1.0, 1.0);
     glDepthMask(GL_TRUE);
-    if (asPoints)
-        drawFadePoints(fadeCentres, pointTileSize);
-    drawFadeRectangles(fadeCorners);
+    drawFadeTiles(lastFrameTiles);
     glDepthRange(0.0, 1.0);
     glDepthFunc(GL_LESS);
     endFade();

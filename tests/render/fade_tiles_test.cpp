@@ -132,6 +132,17 @@ TEST(FadeTiles, TilesStayRecentForTheGivenFramesAndStartCleanAfterAReshape)
     EXPECT_EQ(corners, (std::vector<int>{32, 32, 48, 32, 48, 48, 32, 48}));
     collectRecentTiles(3, corners);
     EXPECT_TRUE(corners.empty());
+    // Split by age: drawn 4 to 5 frames ago, and 5 frames ago only.
+    collectRecentTiles(5, corners, 4);
+    EXPECT_EQ(corners.size(), 16u);
+    collectRecentTiles(5, corners, 5);
+    EXPECT_EQ(corners, (std::vector<int>{0, 0, 16, 0, 16, 16, 0, 16}));
+    std::vector<float> centres;
+    collectRecentTileCentres(5, centres, corners, 5);
+    EXPECT_EQ(centres, (std::vector<float>{8.0f, 8.0f}));
+    EXPECT_TRUE(corners.empty());
+    collectRecentTileCentres(6, centres, corners, 6);
+    EXPECT_TRUE(centres.empty()) << "nothing drawn 6 frames ago";
 
     markWholeWindowDrawn();
     collectRecentTiles(0, corners);
