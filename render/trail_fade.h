@@ -38,8 +38,9 @@ void startFadeArea(int width, int height);
 
 // The start of a frame, with the camera not yet set: the depth buffer back to
 // 1.0 and the fade. kWholeWindow clears all depth and fades every pixel, as the
-// reference frame does; kDrawnTiles does both only over the tiles drawn into
-// lately (the whole window in the first frame after a reshape).
+// reference frame does; kDrawnTiles fades only the tiles drawn into lately and
+// puts the depth back only in those the last frame drew into (the whole window
+// in the first frame after a reshape).
 void fadeTrails(FadeArea area);
 // The fade over the whole window in one quad.
 void drawTrailFade();
