@@ -321,8 +321,9 @@ void fadeTrails(FadeArea area)
     // only those get the depth back, from the fade itself with a depth range
     // of 1 to 1, exactly the value a clear writes. The older tiles are faded in
     // colour alone, which costs llvmpipe about a third less a pixel.
-    collectFadeTiles(fadeWindowFrames(), 2, olderTiles);
-    collectFadeTiles(1, 0, lastFrameTiles);
+    constexpr int kLastFrame = 1;
+    collectFadeTiles(fadeWindowFrames(), kLastFrame + 1, olderTiles);
+    collectFadeTiles(kLastFrame, 0, lastFrameTiles);
     beginFade();
     drawFadeTiles(olderTiles);
     glEnable(GL_DEPTH_TEST);
