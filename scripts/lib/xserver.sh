@@ -57,7 +57,16 @@ start_xserver() {
   fi
   DISPLAY=:$(head -n 1 "$xserver_folder/display")
   export DISPLAY
+  # The display is reported once the server listens; should a client still not
+  # get in, the server's own log says why.
+  if ! wait_until 10 server_answers; then
+    cat "$xserver_folder/log" >&2
+    echo "Xvfb on $DISPLAY does not accept clients" >&2
+    return 1
+  fi
 }
+
+server_answers() { xdpyinfo >/dev/null 2>&1; }
 
 start_client() {
   XDG_RUNTIME_DIR=$xserver_folder "$@" &
@@ -82,6 +91,10 @@ wait_for_window() {
   local name=$1 seconds=${2:-10}
   wait_until "$seconds" window_exists "$name" && return 0
   echo "no window named $name appeared within $seconds s" >&2
+  if [ -n "$xserver_folder" ] && [ -s "$xserver_folder/log" ]; then
+    echo "the X server's log ends:" >&2
+    tail -n 5 "$xserver_folder/log" | sed "s/^/  /" >&2
+  fi
   return 1
 }
 
