@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian package the way a user would, starts the installed program
-# on a virtual X server, looks for its manual page, menu entry and icons, then
-# removes and purges the package and checks that it left nothing behind.
+# Checks the Debian package as a distribution would (Debian's lintian, the
+# hardening of the program, its copyright file), installs it the way a user
+# would, starts the installed program on a virtual X server, looks for its
+# manual page, menu entry and icons, then removes and purges the package and
+# checks that it left nothing behind.
 #   deb_test.sh PACKAGE.deb
 # Needs root (dpkg). Prints one PASS or FAIL line per check and exits non-zero
 # when any check fails. The package is purged again however the test ends.
@@ -59,8 +61,50 @@ fi
 
 # The version lives in one place, the project() line of CMakeLists.txt.
 project_version=$(sed -n 's/^project(Nimbral VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-check "control fields: Package $package, Version $project_version" \
-  test "$(dpkg-deb -f "$package_file" Package Version | tr '\n' ' ')" = "Package: $package Version: $project_version "
+check "control fields: Package $package, Version $project_version, Section x11" \
+  test "$(dpkg-deb -f "$package_file" Package Version Section | tr '\n' ' ')" \
+    = "Package: $package Version: $project_version Section: x11 "
+
+# Debian's checker: any error or warning fails; the info and pedantic tags
+# that remain are listed all the same. It only frowns on running as root.
+lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$package_file" 2>&1 |
+  grep -v '^running with root privileges' >"$work/lintian.log"
+lintian_status=${PIPESTATUS[0]}
+sed 's/^/  lintian: /' "$work/lintian.log"
+check "lintian reports no error and no warning" test "$lintian_status" -eq 0
+
+dpkg-deb -x "$package_file" "$work/unpacked"
+program=$work/unpacked/usr/bin/nimbral
+# Debian's own check of the hardening flags. Its control-flow check looks for
+# the ELF property note, which the linker drops on Debian 12 because the C
+# start files lack it; the instructions themselves are checked below.
+check "hardening: PIE, stack protector, fortified calls, relro and bind-now" \
+  hardening-check --nocfprotection "$program"
+# With -fcf-protection nearly every function begins with endbr64; without it
+# almost none does. Counted over the functions .text calls directly.
+endbr_share() {
+  objdump -d -j .text --no-show-raw-insn "$program" | awk '
+    /^ +[0-9a-f]+:/ { address = $1; sub(":", "", address); first[address] = $2
+                      if ($2 == "call" && $3 ~ /^[0-9a-f]+$/) called[$3] = 1 }
+    END { for (target in called) if (target in first) { n++; if (first[target] == "endbr64") e++ }
+          printf "  %d of %d called functions begin with endbr64\n", e, n
+          exit !(n > 0 && 2 * e > n) }'
+}
+check "hardening: control-flow protection (endbr64 at function entries)" endbr_share
+docs=$work/unpacked/usr/share/doc/$package
+# Machine-readable, naming the Expat licence, with LICENSE's terms word for word.
+copyright_file_ok() {
+  head -n 1 "$docs/copyright" | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" &&
+    grep -qx "License: Expat" "$docs/copyright" &&
+    diff <(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE") \
+         <(sed -n '/^ Permission is hereby granted/,$p' "$docs/copyright" | sed -e 's/^ //' -e 's/^\.$//')
+}
+check "the copyright file is machine-readable and carries LICENSE's Expat terms" copyright_file_ok
+changelog_is_current() {
+  zcat "$docs/changelog.gz" >"$work/changelog" &&
+    test "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$project_version"
+}
+check "the changelog parses and its newest entry is version $project_version" changelog_is_current
 
 if ! timeout 300 dpkg -i "$package_file" >"$work/install.log" 2>&1; then
   cat "$work/install.log"
@@ -72,8 +116,8 @@ dpkg -L "$package" >"$work/files"
 
 check "/usr/bin/nimbral is installed and executable" test -x /usr/bin/nimbral
 check "the manual page in section 6 is found by man" \
-  test "$(man -w 6 nimbral 2>/dev/null)" = /usr/share/man/man6/nimbral.6
-man --warnings -l /usr/share/man/man6/nimbral.6 >"$work/man.txt" 2>"$work/man.err" </dev/null
+  test "$(man -w 6 nimbral 2>/dev/null)" = /usr/share/man/man6/nimbral.6.gz
+man --warnings -l /usr/share/man/man6/nimbral.6.gz >"$work/man.txt" 2>"$work/man.err" </dev/null
 check "the manual page renders without warnings, with its version" \
   bash -c '[ ! -s "$1" ] && grep -q "^NAME" "$2" && grep -q "CONTROLS" "$2" && grep -q "Nimbral $3" "$2"' \
   _ "$work/man.err" "$work/man.txt" "$project_version"
