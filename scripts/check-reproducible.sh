@@ -107,4 +107,8 @@ if [ "$what" != deb ]; then
   same "$(basename "$zip")" "$zip"
 fi
 
-[ "$failures" -eq 0 ]
+if [ "$failures" -ne 0 ]; then
+  trap - EXIT
+  echo "Both builds are kept for a closer look (diffoscope, if installed): $work"
+  exit 1
+fi
