@@ -96,7 +96,7 @@ TEST_F(AppTest, ALockThatCannotBeTakenIsNoFailure)
     const std::string withFolder = makePrivateFolder();
     mkdir((withFolder + kLockName).c_str(), 0700);
     const std::string withSymlink = makePrivateFolder();
-    symlink(victim.c_str(), (withSymlink + kLockName).c_str());
+    ASSERT_EQ(symlink(victim.c_str(), (withSymlink + kLockName).c_str()), 0);
 
     const struct {
         const char* name;
