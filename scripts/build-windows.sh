@@ -2,6 +2,7 @@
 # Cross-builds the Windows distribution folder on Debian with MinGW-w64:
 #   out/windows/dist/Install.exe  the program, which installs itself as the screen saver
 #   out/windows/dist/glut32.dll   freeglut, built from Debian's source package
+#   out/windows/dist/License.txt, License-freeglut.txt   the terms of each
 # The source package is fetched with a private apt source list and state folder
 # under out/windows/, so the machine's own apt configuration stays untouched.
 # Needs the packages g++-mingw-w64-x86-64, cmake and dpkg-dev.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The Windows release zip: exactly the three files of the folder, a read-me with
-# CRLF line ends, and the project's one version number in the file name, the
-# executable's version resource and the Linux program's about text.
+# The Windows release zip: exactly the files of the folder, a read-me and the
+# licences of Nimbral and of glut32.dll (freeglut's notice, as in the verified
+# source package) with CRLF line ends, and the project's one version number in
+# the file name, the executable's version resource and the Linux program's
+# about text.
 #   package_check.sh RELEASE.zip LINUX-NIMBRAL
 set -euo pipefail
 zip=$(realpath "$1")
@@ -22,11 +24,20 @@ trap 'rm -rf "$work"' EXIT
 folder="$work/Nimbral-$version-windows-x64"
 
 check "the zip is named after version $version" test "$(basename "$zip")" = "Nimbral-$version-windows-x64.zip"
-check "the zip holds Install.exe, glut32.dll and ReadMe.txt, nothing else" \
-  test "$(cd "$folder" && ls | sort | tr '\n' ' ')" = "Install.exe ReadMe.txt glut32.dll "
-readmeLines=$(wc -l <"$folder/ReadMe.txt")
-crlfLines=$(grep -c $'\r$' "$folder/ReadMe.txt")
-check "every line of ReadMe.txt ends in CRLF" test "$readmeLines" -gt 0 -a "$readmeLines" = "$crlfLines"
+check "the zip holds Install.exe, glut32.dll, ReadMe.txt, License.txt and License-freeglut.txt, nothing else" \
+  test "$(cd "$folder" && LC_ALL=C ls | tr '\n' ' ')" \
+    = "Install.exe License-freeglut.txt License.txt ReadMe.txt glut32.dll "
+for text in ReadMe.txt License.txt License-freeglut.txt; do
+  lines=$(wc -l <"$folder/$text" 2>/dev/null || echo 0)
+  crlfLines=$(grep -c $'\r$' "$folder/$text" 2>/dev/null)
+  check "every line of $text ends in CRLF" test "$lines" -gt 0 -a "$lines" = "$crlfLines"
+done
+# sameText SHIPPED SOURCE: the shipped text is the source's, line for line.
+sameText() { [ -f "$2" ] && diff <(tr -d '\r' <"$1") "$2" >/dev/null; }
+check "License.txt is Nimbral's LICENSE" sameText "$folder/License.txt" LICENSE
+notice=$(ls out/windows/freeglut-*/COPYING 2>/dev/null | head -n 1)
+check "License-freeglut.txt is the notice of the verified freeglut source (${notice:-not found})" \
+  sameText "$folder/License-freeglut.txt" "${notice:-/nonexistent}"
 check "Install.exe's version resource says $version" \
   bash -c "strings -el '$folder/Install.exe' | grep -A1 -x FileVersion | grep -qx '$version'"
 check "the Linux program's about text says $version" \
