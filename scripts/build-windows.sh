@@ -74,7 +74,8 @@ buildNimbral() {
 assemble() {
   rm -rf "$work/dist"
   cmake --install "$work/build-nimbral" --prefix "$work/dist"
-  (cd "$work/build-nimbral" && cpack -B "$work" >/dev/null)
+  # A zip's file times are local times: in UTC the zip is the same wherever it is built.
+  (cd "$work/build-nimbral" && TZ=UTC cpack -B "$work" >/dev/null)
   echo "Windows folder: $work/dist"
   ls -l "$work/dist"
   echo "Release: $(ls "$work"/Nimbral-*-windows-x64.zip)"
