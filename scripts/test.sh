@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Nimbral and runs every test: the unit and
 # end-to-end tests under Xvfb, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Debian package installed, run and removed, a
-# bounded fuzzing run of the run-mode decision, and the Windows folder,
-# cross-built here, under Wine.
+# UndefinedBehaviorSanitizer, the Debian package checked, installed, run and
+# removed, two clean builds of the package compared, a bounded fuzzing run of
+# the run-mode decision, and the Windows folder, cross-built here, under Wine
+# and built twice more to compare.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +26,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 rm -rf build/package
 cpack --config build/CPackConfig.cmake -B build/package
 tests/package/deb_test.sh build/package/nimbral_*.deb
+scripts/check-reproducible.sh deb
 
 echo "== Fuzzing the run-mode decision for 60 s"
 cmake --preset fuzz
@@ -38,3 +40,4 @@ scripts/install-deps.sh --with-recommends wine wine64
 scripts/build-windows.sh
 tests/windows/package_check.sh out/windows/Nimbral-*-windows-x64.zip build/nimbral
 "${xvfb[@]}" tests/windows/wine_e2e.sh out/windows/dist
+scripts/check-reproducible.sh windows
