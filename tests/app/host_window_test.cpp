@@ -89,20 +89,25 @@ protected:
 TEST_F(HostWindowTest, DrawsInsideTheGivenWindowOnlyAndFollowsIt)
 {
     const Window root = DefaultRootWindow(testDisplay());
+    enum class Given { kNextArgument, kJoined, kEnvironment };
     const struct {
         const char* name;
         bool decimal;
-        bool throughEnvironment;
-    } ways[] = {{"--window-id", false, false}, {"-window-id", true, false}, {"XSCREENSAVER_WINDOW", false, true}};
+        Given given;
+    } ways[] = {{"--window-id", false, Given::kNextArgument},
+                {"-window-id", true, Given::kNextArgument},
+                {"--window-id", false, Given::kJoined},
+                {"XSCREENSAVER_WINDOW", false, Given::kEnvironment}};
     for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
+        SCOPED_TRACE(way.name + std::string(way.given == Given::kJoined ? "=" : ""));
         const Window host = hostWindow();
         const std::string value = way.decimal ? std::to_string(host) : hex(host);
         const std::vector<Window> before = topLevelWindows();
         const ScreenImage screenBefore = grabWindow(root);
-        ChildProcess& saver = way.throughEnvironment
-                                  ? start({"/s"}, {std::string("XSCREENSAVER_WINDOW=") + value})
-                                  : start({"/s", way.name, value});
+        ChildProcess& saver =
+            way.given == Given::kEnvironment ? start({"/s"}, {std::string("XSCREENSAVER_WINDOW=") + value})
+            : way.given == Given::kJoined    ? start({"/s", way.name + ("=" + value)})
+                                             : start({"/s", way.name, value});
         ASSERT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
         EXPECT_EQ(topLevelWindows(), before) << "no window of its own";
         const std::vector<Window> inside = childrenOf(host);
@@ -169,10 +174,12 @@ TEST_F(HostWindowTest, TheRootWindowAsHostIsCoveredWithoutAFramableWindow)
     EXPECT_TRUE(attributes.override_redirect) << "no window manager frames it";
     EXPECT_EQ(attributes.width, screenWidth());
     kill(saver.pid, SIGTERM);
-    EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(0));
+    EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(128 + SIGTERM));
 }
 
-TEST_F(HostWindowTest, EndsWithStatusZeroOnTheHostsSignals)
+// A host that ends its saver with a signal takes an end by that signal for the
+// normal one; an exit of the saver's own, even with status 0, it logs as a crash.
+TEST_F(HostWindowTest, EndsByTheHostsSignalsAtOnce)
 {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
@@ -180,8 +187,41 @@ TEST_F(HostWindowTest, EndsWithStatusZeroOnTheHostsSignals)
         ChildProcess& saver = start({"/s", "--window-id", hex(host)});
         ASSERT_TRUE(waitForCloud(host, 20));
         kill(saver.pid, signal);
-        EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(0));
+        EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(128 + signal));
         EXPECT_EQ(processOutput(saver), "");
+    }
+}
+
+// X allows windows of up to 32767 pixels a side, far more than the driver can
+// draw or a screen show: the picture covers the part a screen can show, and the
+// process draws on instead of aborting in the X library.
+TEST_F(HostWindowTest, AHostLargerThanCanBeDrawnIsDrawnClipped)
+{
+    const int huge = 32767;
+    for (bool fromTheStart : {true, false}) {
+        SCOPED_TRACE(fromTheStart ? "that large from the start" : "resized to it");
+        windows_.push_back(createPlainWindow(0, 0, fromTheStart ? huge : 320, fromTheStart ? huge : 240));
+        const Window host = windows_.back();
+        ChildProcess& saver = start({"/s", "--window-id", hex(host)});
+        if (!fromTheStart) {
+            ASSERT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
+            XResizeWindow(testDisplay(), host, huge, huge);
+            XSync(testDisplay(), False);
+        }
+        Geometry drawn;
+        for (double waited = 0; waited < 20 && drawn.width != screenWidth(); waited += 0.25) {
+            pause(0.25);
+            const std::vector<Window> inside = childrenOf(host);
+            drawn = inside.size() == 1 ? windowGeometry(inside[0]) : Geometry{};
+        }
+        EXPECT_EQ(drawn.width, screenWidth());
+        EXPECT_EQ(drawn.height, screenHeight());
+        ASSERT_EQ(childrenOf(host).size(), 1u);
+        EXPECT_TRUE(waitForCloud(childrenOf(host)[0], 20)) << processOutput(saver);
+        kill(saver.pid, SIGTERM);
+        EXPECT_EQ(waitForExit(saver, 5), std::optional<int>(128 + SIGTERM)) << processOutput(saver);
+        XDestroyWindow(testDisplay(), host);
+        windows_.pop_back();
     }
 }
 
@@ -227,6 +267,18 @@ TEST_F(HostWindowTest, BadWindowValuesAreRefusedWithOneLine)
         {{"/s", "--window-id", "0x100000000"}, "",
          "nimbral: --window-id \"0x100000000\": too large for a window number"},
         {{"/s", "--window-id"}, "", "nimbral: --window-id: no window number follows"},
+        // Joined on with "=", the value is the rest of the argument, empty or not.
+        {{"/s", "--window-id=abc"}, "", "nimbral: --window-id \"abc\": not a window number"},
+        {{"/s", "-window-id=0"}, "", "nimbral: -window-id \"0\": 0 names no window"},
+        {{"/s", "--window-id="}, "", "nimbral: --window-id \"\": not a window number"},
+        {{"/s", "--window-id=" + unused}, "", "nimbral: --window-id \"" + unused + "\": no such window"},
+        // Whatever the value holds, the message stays one line and sends the
+        // terminal nothing but printable text.
+        {{"/s", "--window-id", "12\nnimbral: forged"}, "",
+         "nimbral: --window-id \"12\\nnimbral: forged\": not a window number"},
+        {{"/s", "--window-id", "\x1b[2J\t\r\x7f\"\\\xc3\xa9"}, "",
+         "nimbral: --window-id \"\\x1b[2J\\t\\r\\x7f\\\"\\\\\\xc3\\xa9\": not a window number"},
+        {{"/s"}, "0x1\n", "nimbral: XSCREENSAVER_WINDOW \"0x1\\n\": not a window number"},
         {{"/s", "--window-id", unused}, "", "nimbral: --window-id \"" + unused + "\": no such window"},
         {{"/s", "--window-id", hex(inputOnly)}, "",
          "nimbral: --window-id \"" + hex(inputOnly) + "\": an InputOnly window cannot show a picture"},
