@@ -228,8 +228,20 @@ TEST_F(HostWindowTest, AHostLargerThanCanBeDrawnIsDrawnClipped)
 TEST_F(HostWindowTest, OneProcessPerHostWindowAndNoLock)
 {
     // A standalone screen saver holds the per-user lock; hosts' starts do not care.
-    ChildProcess& standalone = start({"/s"});
-    ASSERT_NE(waitForWindow(kTitle, 15), 0u);
+    // It covers its screen and stays on top, so it runs on a server of its own:
+    // the lock is the user's, whatever the display, and the host windows' pictures
+    // are read back where nothing can cover them.
+    std::string ownDisplay;
+    children_.push_back(startPrivateXServer(ownDisplay));
+    ASSERT_FALSE(ownDisplay.empty()) << processOutput(children_.back());
+    ChildProcess& standalone = start({"/s"}, {"DISPLAY=" + ownDisplay});
+    const std::string lookForIt = "xwininfo -display " + ownDisplay + " -name '" + kTitle + "' 2>/dev/null";
+    bool shown = false;
+    for (double waited = 0; waited < 15 && !shown; waited += 0.1) {
+        shown = commandOutput(lookForIt).find("IsViewable") != std::string::npos;
+        pause(shown ? 0 : 0.1);
+    }
+    ASSERT_TRUE(shown) << processOutput(standalone);
     const Window first = hostWindow();
     const Window second = hostWindow(160, 120);
     ChildProcess& saver = start({"/s", "--window-id", hex(first)});
