@@ -176,7 +176,6 @@ TEST_F(AppTest, TinyWindowsKeepDrawing)
     }
     XResizeWindow(testDisplay(), window, 400, 300);
     XSync(testDisplay(), False);
-    pause(1.5);
+    EXPECT_TRUE(drawsSomething(window)) << "the cloud is drawn again";
     EXPECT_EQ(windowGeometry(window).width, 400);
-    EXPECT_GT(meanBrightness(grabWindow(window)), 0.2) << "the cloud is drawn again";
 }
