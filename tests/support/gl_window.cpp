@@ -8,6 +8,7 @@
 #include "app/view_state.h"
 #include "render/frame.h"
 #include "render/render_state.h"
+#include "tests/support/x_display.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ void drainGlutEvents()
 void openTestWindow(int width, int height)
 {
     if (!windowOpen) {
+        // GLUT would end the program too without a display, but with a line that
+        // does not say what the tests need.
+        XCloseDisplay(openRequiredDisplay());
         int argc = 1;
         char name[] = "nimbral-test";
         char* argv[] = {name, nullptr};
