@@ -1,6 +1,7 @@
 #include "app/host_request.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 

@@ -20,6 +20,12 @@ std::string hex(Window window)
     return text;
 }
 
+// How long a saver may take to end once its host's window goes or the host
+// signals it: it ends at once, in tens of milliseconds, but on a machine busy
+// with other work it was seen to take up to a second and a half before it ran.
+// The screen-saver daemon warns about a saver that has not ended after 10 s.
+constexpr double kPromptEnd = 5;
+
 // The picture shows up within the time a slow machine needs for its first frames.
 bool waitForCloud(Window window, double seconds)
 {
@@ -133,7 +139,7 @@ TEST_F(HostWindowTest, DrawsInsideTheGivenWindowOnlyAndFollowsIt)
         XDestroyWindow(testDisplay(), host);
         XSync(testDisplay(), False);
         windows_.pop_back();
-        EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(0));
+        EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(0));
         EXPECT_EQ(processOutput(saver), "") << "no X error text";
     }
 }
@@ -174,7 +180,7 @@ TEST_F(HostWindowTest, TheRootWindowAsHostIsCoveredWithoutAFramableWindow)
     EXPECT_TRUE(attributes.override_redirect) << "no window manager frames it";
     EXPECT_EQ(attributes.width, screenWidth());
     kill(saver.pid, SIGTERM);
-    EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(128 + SIGTERM));
+    EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
 }
 
 // A host that ends its saver with a signal takes an end by that signal for the
@@ -187,7 +193,7 @@ TEST_F(HostWindowTest, EndsByTheHostsSignalsAtOnce)
         ChildProcess& saver = start({"/s", "--window-id", hex(host)});
         ASSERT_TRUE(waitForCloud(host, 20));
         kill(saver.pid, signal);
-        EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(128 + signal));
+        EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + signal));
         EXPECT_EQ(processOutput(saver), "");
     }
 }
