@@ -42,12 +42,15 @@ void openTestWindow(int width, int height)
 {
     if (!windowOpen) {
         // GLUT would end the program too without a display, but with a line that
-        // does not say what the tests need.
-        XCloseDisplay(openRequiredDisplay());
+        // does not say what the tests need. The check's connection closes only
+        // once GLUT's is open: an X server that loses its last client resets, and
+        // refuses new clients while it does.
+        Display* checked = openRequiredDisplay();
         int argc = 1;
         char name[] = "nimbral-test";
         char* argv[] = {name, nullptr};
         glutInit(&argc, argv);
+        XCloseDisplay(checked);
         glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
         glutInitWindowPosition(0, 0);
