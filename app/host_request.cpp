@@ -1,12 +1,26 @@
 #include "app/host_request.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
-bool isOption(const char* argument)
+// The option's name as given, and where its value starts when it is joined on
+// with "=" (as in --window-id=0x2400007), or nullptr when the value is the next
+// argument; false for any other argument.
+bool isOption(const char* argument, std::string& name, const char*& joinedValue)
 {
-    return std::strcmp(argument, "--window-id") == 0 || std::strcmp(argument, "-window-id") == 0;
+    for (const char* option : {"--window-id", "-window-id"}) {
+        const size_t length = std::strlen(option);
+        if (std::strncmp(argument, option, length) != 0)
+            continue;
+        if (argument[length] != '\0' && argument[length] != '=')
+            continue;
+        name = option;
+        joinedValue = argument[length] == '=' ? argument + length + 1 : nullptr;
+        return true;
+    }
+    return false;
 }
 
 int digitValue(char c, int base)
@@ -51,13 +65,15 @@ HostRequest hostRequestFor(int argc, char** argv, const char* environmentValue)
 {
     HostRequest request;
     for (int i = 2; i < argc && !request.given; ++i) {
-        if (!isOption(argv[i]))
+        const char* joinedValue = nullptr;
+        if (!isOption(argv[i], request.source, joinedValue))
             continue;
         request.given = true;
-        request.source = argv[i];
-        if (i + 1 < argc)
+        if (joinedValue != nullptr)
+            request.value = joinedValue;
+        else if (i + 1 < argc)
             request.value = argv[i + 1];
-        request.missingValue = i + 1 >= argc;
+        request.missingValue = joinedValue == nullptr && i + 1 >= argc;
         if (request.missingValue)
             request.problem = "no window number follows";
     }
@@ -71,9 +87,33 @@ HostRequest hostRequestFor(int argc, char** argv, const char* environmentValue)
     return request;
 }
 
+std::string shownValue(const std::string& value)
+{
+    std::string shown = "\"";
+    for (const char c : value) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '"' || c == '\\')
+            shown += std::string("\\") + c;
+        else if (byte < 0x20 || byte > 0x7e) {
+            static const char digits[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 0xf];
+        } else
+            shown += c;
+    }
+    return shown + "\"";
+}
+
 std::string hostRequestMessage(const HostRequest& request, const char* problem)
 {
     if (request.missingValue)
         return "nimbral: " + request.source + ": " + problem;
-    return "nimbral: " + request.source + " \"" + request.value + "\": " + problem;
+    return "nimbral: " + request.source + " " + shownValue(request.value) + ": " + problem;
 }

@@ -1,6 +1,7 @@
 // Which window a screen-saver start is asked to draw into: a host (a screen-saver
 // daemon, or its settings preview) names it after --window-id or -window-id
-// among the arguments, or else in XSCREENSAVER_WINDOW.
+// among the arguments (as the next argument, or joined on with "="), or else in
+// XSCREENSAVER_WINDOW.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,13 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // `environmentValue` is XSCREENSAVER_WINDOW's value, or nullptr when unset; an
 // empty value counts as unset. The option, when present, wins over it.
 HostRequest hostRequestFor(int argc, char** argv, const char* environmentValue);
+
+// A value from the command line or the environment as a message shows it: in
+// double quotes, on one line whatever it holds. Line ends, tabs, quotes and
+// backslashes are escaped as in C (\n, \t, \", \\), and every other byte
+// outside printable ASCII as \xNN, so that nothing in it can reach the terminal
+// as a control sequence (the values are numbers; a non-ASCII byte is a mistake).
+std::string shownValue(const std::string& value);
 
 // One line for standard error: the source, the value and what is wrong with it.
 std::string hostRequestMessage(const HostRequest& request, const char* problem);

@@ -17,8 +17,9 @@ enum class HostWindowOpening {
 
 bool hostWindowsSupported();
 
-// Makes, inside the host's window and covering it exactly, a child window of a
-// visual that GL can draw into, and makes its context current. Selects nothing
+// Makes, inside the host's window and covering it (as much of it as a screen can
+// show and the driver can draw), a child window of a visual that GL can draw
+// into, and makes its context current. Selects nothing
 // on the host but its structure changes, so the host keeps its input and pointer.
 HostWindowOpening openHostWindow(std::uint32_t window);
 bool hostWindowIsOpen();
@@ -26,7 +27,8 @@ bool hostWindowIsOpen();
 // The loop that stands in for GLUT's: before the first frame and after every
 // change of the host's size `reshape`, then `idle` and, when a redisplay was
 // asked for, `display`, over and over. Ends the process with status 0 when the
-// host's window goes or on SIGTERM, SIGINT or SIGHUP; never returns.
+// host's window goes, and on SIGTERM, SIGINT or SIGHUP at once by that signal,
+// as hosts expect of a saver they end; never returns.
 [[noreturn]] void runHostWindowLoop(void (*idle)(), void (*display)(), void (*reshape)(int, int));
 
 void swapHostWindowBuffers();

@@ -1,8 +1,8 @@
 // Drawing into a host's window on X11. The host's visual is often not one that
 // GL can use (a daemon without a GL visual gives its savers the screen's default
 // one), so the frames go to a child window of a GL visual that covers the host's
-// window exactly and follows its size. It selects no input, so the host's keys,
-// pointer and cursor stay the host's.
+// window and follows its size (up to what can be drawn, see fitChildToHost). It
+// selects no input, so the host's keys, pointer and cursor stay the host's.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -24,6 +25,11 @@ Window host = 0;
 Window child = 0;
 int hostWidth = 0;
 int hostHeight = 0;
+// The child's size: the host's, cut down to what can be drawn (see fitChildToHost).
+int drawnWidth = 0;
+int drawnHeight = 0;
+Screen* hostScreen = nullptr;
+GLint largestViewport[2] = {0, 0};
 bool sizeChanged = false;
 bool redisplayRequested = false;
 // Errors come when the host destroys its window while we still draw into it; they
@@ -37,17 +43,33 @@ int noteXError(Display*, XErrorEvent*)
 }
 
 // Ends at once, without the library's teardown: there is nothing to save, and the
-// GL driver's clean-up would wait on a window that may be gone already. From a
-// signal handler too, so the end is prompt however busy the loop is.
-void endAtOnce(int = 0)
+// GL driver's clean-up would wait on a window that may be gone already.
+void endAtOnce()
 {
     _exit(0);
+}
+
+// The same prompt end on a host's signal, however busy the loop is, but by that
+// signal: a host that ends its saver with SIGTERM takes an exit of its own (even
+// with status 0) for a crash, and the screen-saver daemon logs it as one.
+void endBySignal(int signal)
+{
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, signal);
+    sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
+    raise(signal);
+    _exit(128 + signal);  // not reached: the signal's standard action ends the process
 }
 
 void endOnSignals()
 {
     struct sigaction action {};
-    action.sa_handler = endAtOnce;
+    action.sa_handler = endBySignal;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
@@ -115,8 +137,8 @@ Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& v
     // Matters only when the host's window is the root window: a window manager
     // must not take our child for a top-level window of its own and frame it.
     attributes.override_redirect = True;
-    return XCreateWindow(display, host, 0, 0, static_cast<unsigned>(hostAttributes.width),
-                         static_cast<unsigned>(hostAttributes.height), 0, visual.depth, InputOutput,
+    // Made small; fitChildToHost gives it its size once the driver's limits are known.
+    return XCreateWindow(display, host, 0, 0, 1, 1, 0, visual.depth, InputOutput,
                          visual.visual,
                          CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask,
                          &attributes);
@@ -145,6 +167,24 @@ bool makeContextCurrent(XVisualInfo& visual)
     if (context == nullptr)
         context = glXCreateContext(display, &visual, nullptr, False);
     return context != nullptr && glXMakeCurrent(display, child, context);
+}
+
+// X lets a window be up to 32767 pixels a side, and a host may be far larger
+// than its screen. The software driver keeps a buffer of the child's whole size
+// and sends it to the server every frame: at such a size gigabytes each time,
+// and an image too large for the X library, which then aborts. Only the part a
+// screen can show is worth drawing, and never more than the driver's largest
+// viewport, so the child covers the host from its top-left corner up to that
+// size; the rest stays as the host painted it.
+void fitChildToHost()
+{
+    drawnWidth = std::min(hostWidth, WidthOfScreen(hostScreen));
+    drawnHeight = std::min(hostHeight, HeightOfScreen(hostScreen));
+    if (largestViewport[0] > 0 && largestViewport[1] > 0) {
+        drawnWidth = std::min(drawnWidth, static_cast<int>(largestViewport[0]));
+        drawnHeight = std::min(drawnHeight, static_cast<int>(largestViewport[1]));
+    }
+    XResizeWindow(display, child, static_cast<unsigned>(drawnWidth), static_cast<unsigned>(drawnHeight));
 }
 
 void endIfHostIsGone()
@@ -240,6 +280,9 @@ HostWindowOpening openHostWindow(std::uint32_t window)
         return HostWindowOpening::kNoGlVisual;
     hostWidth = hostAttributes.width;
     hostHeight = hostAttributes.height;
+    hostScreen = hostAttributes.screen;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
+    fitChildToHost();
     XMapWindow(display, child);
     XSync(display, False);
     watchTheHostsEnd();
@@ -253,14 +296,13 @@ bool hostWindowIsOpen()
 
 void runHostWindowLoop(void (*idle)(), void (*redisplay)(), void (*reshape)(int, int))
 {
-    reshape(hostWidth, hostHeight);
+    reshape(drawnWidth, drawnHeight);
     for (;;) {
         handlePendingEvents();
         if (sizeChanged) {
             sizeChanged = false;
-            XResizeWindow(display, child, static_cast<unsigned>(hostWidth),
-                          static_cast<unsigned>(hostHeight));
-            reshape(hostWidth, hostHeight);
+            fitChildToHost();
+            reshape(drawnWidth, drawnHeight);
         }
         idle();
         if (redisplayRequested) {

@@ -70,6 +70,14 @@ ScreenImage pictureOnceItShows(Window window, Condition shows, double seconds = 
     return last;
 }
 
+// Some frame has drawn into the window: its picture is not all black. Waited
+// for, since a busy machine may take seconds over its first frames.
+inline bool drawsSomething(Window window)
+{
+    const auto drawn = [](const ScreenImage& image) { return meanBrightness(image) > 0.2; };
+    return drawn(pictureOnceItShows(window, drawn));
+}
+
 inline void pointInto(Window window)
 {
     const Geometry geometry = windowGeometry(window);

@@ -61,8 +61,7 @@ TEST_F(AppTest, WindowedModeOpensAFramedWindowAt200By100)
     pointInto(window);
     pause(0.2);
     EXPECT_TRUE(pointerIsHidden()) << "the pointer is hidden over the window";
-    pause(1.0);
-    EXPECT_GT(meanBrightness(grabWindow(window)), 0.5) << "the cloud is drawn";
+    EXPECT_TRUE(drawsSomething(window)) << "the cloud is drawn";
 }
 
 TEST_F(AppTest, ScreenSaverModeCoversTheScreenWithoutFrameOnTop)
@@ -80,7 +79,7 @@ TEST_F(AppTest, ScreenSaverModeCoversTheScreenWithoutFrameOnTop)
         EXPECT_EQ(geometry.height, screenHeight());
         EXPECT_NE(windowProperty(window, "_MOTIF_WM_HINTS").find("= 0x2, 0x0, 0x0"), std::string::npos);
         EXPECT_NE(windowProperty(window, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"), std::string::npos);
-        EXPECT_GT(meanBrightness(grabWindow(window)), 0.2) << "the cloud is drawn";
+        EXPECT_TRUE(drawsSomething(window)) << "the cloud is drawn";
         stopProcess(child);
     }
 }

@@ -150,13 +150,10 @@ TEST_F(AppTest, WithoutADisplayGlutSaysSo)
 TEST_F(AppTest, EndsWhenItsDisplayGoesAway)
 {
     // A display of its own, so that the test's own server stays up.
-    int number = 150;
-    while (number < 400 && access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
-        ++number;
-    const std::string display = ":" + std::to_string(number);
-    children_.push_back(startProcess("/usr/bin/Xvfb", {display, "-screen", "0", "640x480x24", "-nolisten", "tcp"}));
+    std::string display;
+    children_.push_back(startPrivateXServer(display));
     ChildProcess& xvfb = children_.back();
-    pause(1.5);
+    ASSERT_FALSE(display.empty()) << processOutput(xvfb);
     ChildProcess& child = start({}, {"DISPLAY=" + display});
     pause(3.0);
     ASSERT_TRUE(isRunning(child)) << processOutput(child);
@@ -179,7 +176,6 @@ TEST_F(AppTest, TinyWindowsKeepDrawing)
     }
     XResizeWindow(testDisplay(), window, 400, 300);
     XSync(testDisplay(), False);
-    pause(1.5);
+    EXPECT_TRUE(drawsSomething(window)) << "the cloud is drawn again";
     EXPECT_EQ(windowGeometry(window).width, 400);
-    EXPECT_GT(meanBrightness(grabWindow(window)), 0.2) << "the cloud is drawn again";
 }

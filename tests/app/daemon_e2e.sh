@@ -2,10 +2,12 @@
 # Nimbral under real hosts, none written by us, each on an X server of its own:
 #  - Debian's screen-saver daemon (xscreensaver) with a window manager (openbox):
 #    activated, the screen shows Nimbral's picture drawn into the daemon's window;
+#    cycled, the daemon ends it and starts another, and logs no crash;
 #    deactivated, Nimbral is gone within 2 s;
 #  - the same daemon on two screens: one Nimbral per screen, both drawn;
-#  - the daemon's settings tool: its preview pane shows Nimbral, which ends
-#    when the tool closes;
+#  - the daemon's settings tool, with Nimbral's entry from this tree: it reads
+#    the entry without a complaint (also about the frame rate the command sets),
+#    its preview pane shows Nimbral, which ends when the tool closes;
 #  - Debian's screen locker (xsecurelock), whose saver is a script that runs
 #    Nimbral: the picture shows while it locks, and Nimbral ends with it;
 #  - standalone /s under openbox: openbox takes its window on with its class, it
@@ -14,6 +16,10 @@
 #    opened beneath it.
 # The daemon refuses to start savers as root, so as root (CI) it runs as the
 # user nobody with a private HOME, and Nimbral is copied where that user can run it.
+# The settings tool reads savers' entries from /usr/share/xscreensaver/config
+# alone; as root, the tool gets the entry of this tree there in a mount namespace
+# of its own (the system's folder is left alone); otherwise it is checked only
+# when the installed entry is the same.
 #   tests/app/daemon_e2e.sh NIMBRAL CLOUD_CHECK
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -39,7 +45,10 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 chmod 700 "$home" "$runtime"
 
-cat >"$home/.xscreensaver" <<CONFIG
+# The daemon's settings, running Nimbral with the switch of its settings entry
+# and any further options given.
+writeSettings() {
+  cat >"$home/.xscreensaver" <<CONFIG
 mode:		one
 selected:	0
 timeout:	1:00:00
@@ -49,9 +58,27 @@ fade:		False
 unfade:		False
 splash:		False
 dpmsEnabled:	False
-programs:	GL: $program /s \\n
+programs:	GL: $program -s $* \\n
 CONFIG
-[ -z "${asUser[*]}" ] || chown nobody:nogroup "$home/.xscreensaver"
+  [ -z "${asUser[*]}" ] || chown nobody:nogroup "$home/.xscreensaver"
+}
+writeSettings
+
+entry=$root/data/nimbral.xml
+entries=/usr/share/xscreensaver/config
+withEntry=()
+entryChecked=true
+if cmp -s "$entry" "$entries/nimbral.xml"; then
+  :
+elif [ "$(id -u)" -eq 0 ] && [ -d "$entries" ] && command -v unshare >/dev/null; then
+  mkdir "$scratch/entries"
+  cp -a "$entries/." "$entry" "$scratch/entries/"
+  chmod -R a+rX "$scratch/entries"
+  withEntry=(unshare --mount --propagation private
+             sh -c 'mount --bind "$0" "$1" && shift && exec "$@"' "$scratch/entries" "$entries")
+else
+  entryChecked=false
+fi
 
 finish() {
   stop_xserver
@@ -70,9 +97,10 @@ runCase() {
   else
     echo "FAIL: $name: $why"
     [ -f "$scratch/daemon.log" ] && tail -n 20 "$scratch/daemon.log"
+    [ -f "$scratch/settings.log" ] && grep -v "pref changed" "$scratch/settings.log" | tail -n 20
     failures=$((failures + 1))
   fi
-  rm -f "$scratch/daemon.log"
+  rm -f "$scratch/daemon.log" "$scratch/settings.log"
   stop_xserver
 }
 
@@ -113,7 +141,7 @@ startDaemon() {
 daemonAnswers() { asDaemonUser timeout 5 xscreensaver-command -time >/dev/null 2>&1; }
 
 # The Nimbral processes running from this test's copy, one id a line.
-savers() { pgrep -f "^$program /s" || true; }
+savers() { pgrep -f "^$program [-/]s( |\$)" || true; }
 
 saversAre() { [ "$(savers | wc -l)" -eq "$1" ]; }
 
@@ -140,6 +168,20 @@ drawsInDaemonWindow() {
 
 # --- cases -------------------------------------------------------------------
 
+# The daemon took the end of the saver it ended for a normal one. A saver that
+# exits by itself when signalled, even with status 0, it logs as a crash
+# ("exited abnormally", "crashed", "unexpectedly"). It logs the end when it
+# reaps the saver while it goes on, as when it cycles to the next saver.
+daemonReaped() { grep -q '/nimbral) exited normally' "$scratch/daemon.log"; }
+daemonLogIsClean() {
+  wait_until 5 daemonReaped ||
+    fail "the daemon logged no normal end: $(grep '/nimbral)' "$scratch/daemon.log" | tr '\n' ' ')" ||
+    return 1
+  ! grep -E '/nimbral\).*(abnormal|crash|unexpected)' "$scratch/daemon.log" || fail "the daemon logged a crash"
+}
+
+savedPidIsNot() { [ -n "$(savers)" ] && [ "$(savers)" != "$1" ]; }
+
 caseDaemonShowsNimbral() {
   startServer -screen 0 1024x768x24 || return 1
   startWindowManager || return 1
@@ -150,6 +192,10 @@ caseDaemonShowsNimbral() {
   pid=$(savers)
   "$check" root 20 || fail "the screen does not show the cloud" || return 1
   drawsInDaemonWindow "$pid" || return 1
+  asDaemonUser timeout 10 xscreensaver-command -cycle >/dev/null
+  wait_until 15 savedPidIsNot "$pid" || fail "-cycle started no new saver" || return 1
+  daemonLogIsClean || return 1
+  pid=$(savers)
   asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
   wait_for_exit "$pid" 2 || fail "still running 2 s after -deactivate"
 }
@@ -174,10 +220,19 @@ caseDaemonOnTwoScreens() {
   done
 }
 
+# Lines in which the settings tool finds fault with Nimbral's entry or command
+# line, such as 'nimbral.xml: switch does not begin with hyphen "/s"' or, with
+# --debug, 'nimbral: no match for --fps': the entry's or the program's name,
+# then a colon.
+settingsComplaints() { grep -E '/nimbral(\.xml)?: ' "$scratch/settings.log"; }
+
 casePreviewShowsNimbral() {
   startServer -screen 0 1280x1024x24 || return 1
+  # A frame rate other than the entry's default: the tool must match it to the
+  # entry's slider.
+  writeSettings --delay 50000
   startDaemon || return 1
-  start_client "${asDaemon[@]}" xscreensaver-settings >"$scratch/settings.log" 2>&1
+  start_client "${withEntry[@]}" "${asDaemon[@]}" xscreensaver-settings --debug >"$scratch/settings.log" 2>&1
   local settings=$client_pid
   waitForSavers 1 30 || return 1
   local pid window
@@ -188,8 +243,16 @@ casePreviewShowsNimbral() {
   xwininfo -id "$window" | grep -q 'XScreenSaver Settings Preview' ||
     fail "window $window is not the settings' preview" || return 1
   "$check" "$window" 20 || fail "the preview does not show the cloud" || return 1
+  if $entryChecked; then
+    grep -q "reading $entries/nimbral.xml" "$scratch/settings.log" ||
+      fail "the settings tool did not read Nimbral's entry" || return 1
+    ! settingsComplaints || fail "the settings tool complains about Nimbral's entry" || return 1
+  else
+    echo "  (not checked: the settings tool's view of the entry; needs root, or this entry installed)"
+  fi
   kill "$settings"
-  wait_for_exit "$pid" 2 || fail "still running 2 s after the settings closed"
+  wait_for_exit "$pid" 2 || fail "still running 2 s after the settings closed" || return 1
+  writeSettings
 }
 
 caseLockerShowsNimbral() {

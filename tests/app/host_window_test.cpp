@@ -20,6 +20,12 @@ std::string hex(Window window)
     return text;
 }
 
+// How long a saver may take to end once its host's window goes or the host
+// signals it: it ends at once, in tens of milliseconds, but on a machine busy
+// with other work it was seen to take up to a second and a half before it ran.
+// The screen-saver daemon warns about a saver that has not ended after 10 s.
+constexpr double kPromptEnd = 5;
+
 // The picture shows up within the time a slow machine needs for its first frames.
 bool waitForCloud(Window window, double seconds)
 {
@@ -89,20 +95,25 @@ protected:
 TEST_F(HostWindowTest, DrawsInsideTheGivenWindowOnlyAndFollowsIt)
 {
     const Window root = DefaultRootWindow(testDisplay());
+    enum class Given { kNextArgument, kJoined, kEnvironment };
     const struct {
         const char* name;
         bool decimal;
-        bool throughEnvironment;
-    } ways[] = {{"--window-id", false, false}, {"-window-id", true, false}, {"XSCREENSAVER_WINDOW", false, true}};
+        Given given;
+    } ways[] = {{"--window-id", false, Given::kNextArgument},
+                {"-window-id", true, Given::kNextArgument},
+                {"--window-id", false, Given::kJoined},
+                {"XSCREENSAVER_WINDOW", false, Given::kEnvironment}};
     for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
+        SCOPED_TRACE(way.name + std::string(way.given == Given::kJoined ? "=" : ""));
         const Window host = hostWindow();
         const std::string value = way.decimal ? std::to_string(host) : hex(host);
         const std::vector<Window> before = topLevelWindows();
         const ScreenImage screenBefore = grabWindow(root);
-        ChildProcess& saver = way.throughEnvironment
-                                  ? start({"/s"}, {std::string("XSCREENSAVER_WINDOW=") + value})
-                                  : start({"/s", way.name, value});
+        ChildProcess& saver =
+            way.given == Given::kEnvironment ? start({"/s"}, {std::string("XSCREENSAVER_WINDOW=") + value})
+            : way.given == Given::kJoined    ? start({"/s", way.name + ("=" + value)})
+                                             : start({"/s", way.name, value});
         ASSERT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
         EXPECT_EQ(topLevelWindows(), before) << "no window of its own";
         const std::vector<Window> inside = childrenOf(host);
@@ -128,7 +139,7 @@ TEST_F(HostWindowTest, DrawsInsideTheGivenWindowOnlyAndFollowsIt)
         XDestroyWindow(testDisplay(), host);
         XSync(testDisplay(), False);
         windows_.pop_back();
-        EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(0));
+        EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(0));
         EXPECT_EQ(processOutput(saver), "") << "no X error text";
     }
 }
@@ -169,10 +180,12 @@ TEST_F(HostWindowTest, TheRootWindowAsHostIsCoveredWithoutAFramableWindow)
     EXPECT_TRUE(attributes.override_redirect) << "no window manager frames it";
     EXPECT_EQ(attributes.width, screenWidth());
     kill(saver.pid, SIGTERM);
-    EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(0));
+    EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
 }
 
-TEST_F(HostWindowTest, EndsWithStatusZeroOnTheHostsSignals)
+// A host that ends its saver with a signal takes an end by that signal for the
+// normal one; an exit of the saver's own, even with status 0, it logs as a crash.
+TEST_F(HostWindowTest, EndsByTheHostsSignalsAtOnce)
 {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
@@ -180,16 +193,61 @@ TEST_F(HostWindowTest, EndsWithStatusZeroOnTheHostsSignals)
         ChildProcess& saver = start({"/s", "--window-id", hex(host)});
         ASSERT_TRUE(waitForCloud(host, 20));
         kill(saver.pid, signal);
-        EXPECT_EQ(waitForExit(saver, 1), std::optional<int>(0));
+        EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + signal));
         EXPECT_EQ(processOutput(saver), "");
+    }
+}
+
+// X allows windows of up to 32767 pixels a side, far more than the driver can
+// draw or a screen show: the picture covers the part a screen can show, and the
+// process draws on instead of aborting in the X library.
+TEST_F(HostWindowTest, AHostLargerThanCanBeDrawnIsDrawnClipped)
+{
+    const int huge = 32767;
+    for (bool fromTheStart : {true, false}) {
+        SCOPED_TRACE(fromTheStart ? "that large from the start" : "resized to it");
+        windows_.push_back(createPlainWindow(0, 0, fromTheStart ? huge : 320, fromTheStart ? huge : 240));
+        const Window host = windows_.back();
+        ChildProcess& saver = start({"/s", "--window-id", hex(host)});
+        if (!fromTheStart) {
+            ASSERT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
+            XResizeWindow(testDisplay(), host, huge, huge);
+            XSync(testDisplay(), False);
+        }
+        Geometry drawn;
+        for (double waited = 0; waited < 20 && drawn.width != screenWidth(); waited += 0.25) {
+            pause(0.25);
+            const std::vector<Window> inside = childrenOf(host);
+            drawn = inside.size() == 1 ? windowGeometry(inside[0]) : Geometry{};
+        }
+        EXPECT_EQ(drawn.width, screenWidth());
+        EXPECT_EQ(drawn.height, screenHeight());
+        ASSERT_EQ(childrenOf(host).size(), 1u);
+        EXPECT_TRUE(waitForCloud(childrenOf(host)[0], 20)) << processOutput(saver);
+        kill(saver.pid, SIGTERM);
+        EXPECT_EQ(waitForExit(saver, 5), std::optional<int>(128 + SIGTERM)) << processOutput(saver);
+        XDestroyWindow(testDisplay(), host);
+        windows_.pop_back();
     }
 }
 
 TEST_F(HostWindowTest, OneProcessPerHostWindowAndNoLock)
 {
     // A standalone screen saver holds the per-user lock; hosts' starts do not care.
-    ChildProcess& standalone = start({"/s"});
-    ASSERT_NE(waitForWindow(kTitle, 15), 0u);
+    // It covers its screen and stays on top, so it runs on a server of its own:
+    // the lock is the user's, whatever the display, and the host windows' pictures
+    // are read back where nothing can cover them.
+    std::string ownDisplay;
+    children_.push_back(startPrivateXServer(ownDisplay));
+    ASSERT_FALSE(ownDisplay.empty()) << processOutput(children_.back());
+    ChildProcess& standalone = start({"/s"}, {"DISPLAY=" + ownDisplay});
+    const std::string lookForIt = "xwininfo -display " + ownDisplay + " -name '" + kTitle + "' 2>/dev/null";
+    bool shown = false;
+    for (double waited = 0; waited < 15 && !shown; waited += 0.1) {
+        shown = commandOutput(lookForIt).find("IsViewable") != std::string::npos;
+        pause(shown ? 0 : 0.1);
+    }
+    ASSERT_TRUE(shown) << processOutput(standalone);
     const Window first = hostWindow();
     const Window second = hostWindow(160, 120);
     ChildProcess& saver = start({"/s", "--window-id", hex(first)});
@@ -227,6 +285,18 @@ TEST_F(HostWindowTest, BadWindowValuesAreRefusedWithOneLine)
         {{"/s", "--window-id", "0x100000000"}, "",
          "nimbral: --window-id \"0x100000000\": too large for a window number"},
         {{"/s", "--window-id"}, "", "nimbral: --window-id: no window number follows"},
+        // Joined on with "=", the value is the rest of the argument, empty or not.
+        {{"/s", "--window-id=abc"}, "", "nimbral: --window-id \"abc\": not a window number"},
+        {{"/s", "-window-id=0"}, "", "nimbral: -window-id \"0\": 0 names no window"},
+        {{"/s", "--window-id="}, "", "nimbral: --window-id \"\": not a window number"},
+        {{"/s", "--window-id=" + unused}, "", "nimbral: --window-id \"" + unused + "\": no such window"},
+        // Whatever the value holds, the message stays one line and sends the
+        // terminal nothing but printable text.
+        {{"/s", "--window-id", "12\nnimbral: forged"}, "",
+         "nimbral: --window-id \"12\\nnimbral: forged\": not a window number"},
+        {{"/s", "--window-id", "\x1b[2J\t\r\x7f\"\\\xc3\xa9"}, "",
+         "nimbral: --window-id \"\\x1b[2J\\t\\r\\x7f\\\"\\\\\\xc3\\xa9\": not a window number"},
+        {{"/s"}, "0x1\n", "nimbral: XSCREENSAVER_WINDOW \"0x1\\n\": not a window number"},
         {{"/s", "--window-id", unused}, "", "nimbral: --window-id \"" + unused + "\": no such window"},
         {{"/s", "--window-id", hex(inputOnly)}, "",
          "nimbral: --window-id \"" + hex(inputOnly) + "\": an InputOnly window cannot show a picture"},

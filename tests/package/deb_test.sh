@@ -127,9 +127,10 @@ check "the desktop entry runs nimbral in a window, with the nimbral icon" \
   _ /usr/share/applications/nimbral.desktop
 check "the package suggests the screen-saver daemon" \
   test "$(dpkg-deb -f "$package_file" Suggests)" = xscreensaver
-check "the daemon's settings entry names nimbral and runs it with /s" \
-  bash -c 'grep -q "<screensaver name=\"nimbral\" _label=\"Nimbral\">" "$1" &&
-           grep -q "<command arg=\"/s\"/>" "$1" && grep -q "<_description>" "$1"' \
+check "the daemon's settings entry names nimbral, runs it with -s, as GL, with a frame-rate slider" \
+  bash -c 'grep -q "<screensaver name=\"nimbral\" _label=\"Nimbral\" gl=\"yes\">" "$1" &&
+           grep -q "<command arg=\"-s\"/>" "$1" && grep -q "arg=\"--delay %\"" "$1" &&
+           grep -q "<_description>" "$1"' \
   _ /usr/share/xscreensaver/config/nimbral.xml
 icons_ok=true
 for size in 16 32 48 64 128 256; do

@@ -8,6 +8,7 @@
 #include "app/view_state.h"
 #include "render/frame.h"
 #include "render/render_state.h"
+#include "tests/support/x_display.h"
 
 namespace {
 
@@ -40,10 +41,16 @@ void drainGlutEvents()
 void openTestWindow(int width, int height)
 {
     if (!windowOpen) {
+        // GLUT would end the program too without a display, but with a line that
+        // does not say what the tests need. The check's connection closes only
+        // once GLUT's is open: an X server that loses its last client resets, and
+        // refuses new clients while it does.
+        Display* checked = openRequiredDisplay();
         int argc = 1;
         char name[] = "nimbral-test";
         char* argv[] = {name, nullptr};
         glutInit(&argc, argv);
+        XCloseDisplay(checked);
         glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
         glutInitWindowPosition(0, 0);

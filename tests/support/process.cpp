@@ -117,6 +117,25 @@ std::string processOutput(const ChildProcess& child)
     return text.str();
 }
 
+ChildProcess startPrivateXServer(std::string& display)
+{
+    display.clear();
+    // Xvfb writes the display's number to the descriptor given once it listens;
+    // that is standard output here, shared with its messages in the output file.
+    ChildProcess server = startProcess(
+        "/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (display.empty() && std::chrono::steady_clock::now() < deadline && isRunning(server)) {
+        std::istringstream lines(processOutput(server));
+        for (std::string line; std::getline(lines, line) && display.empty();)
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                display = ":" + line;
+        if (display.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return server;
+}
+
 std::string commandOutput(const std::string& command)
 {
     std::string output;

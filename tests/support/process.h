@@ -24,6 +24,12 @@ bool isRunning(ChildProcess& child);
 void stopProcess(ChildProcess& child);
 std::string processOutput(const ChildProcess& child);
 
+// A virtual X server of its own (Xvfb, one 640 x 480 screen) for a process that
+// must not share a screen with the test's windows. `display` gets its name
+// (":N") once the server takes clients, or stays empty if it did not within 10 s.
+// The server picks a free display itself, so runs beside others cannot collide.
+ChildProcess startPrivateXServer(std::string& display);
+
 // The output of a shell command (for xwininfo and xprop).
 std::string commandOutput(const std::string& command);
 // A fresh private folder for XDG_RUNTIME_DIR, so each test has its own lock.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/support/process.h"
+#include "tests/support/x_display.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ Display* testDisplay()
 {
     static Display* display = nullptr;
     if (display == nullptr) {
-        display = XOpenDisplay(nullptr);
+        display = openRequiredDisplay();
         XSetErrorHandler(ignoreXErrors);
     }
     return display;

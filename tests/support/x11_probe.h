@@ -16,6 +16,7 @@ struct Geometry {
     int x = -1, y = -1, width = -1, height = -1;
 };
 
+// The test's connection, opened on first use; see openRequiredDisplay.
 Display* testDisplay();
 
 // Every top-level window titled `title` (searched as deep as a window manager nests them).
