@@ -98,7 +98,6 @@ void writeAtOrigin(int width, int height, const std::vector<unsigned char>& pixe
 std::vector<unsigned char> readAtOrigin(int width, int height)
 {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
-    glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
@@ -133,40 +132,6 @@ bool pointSizeSupported(int size)
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
     return range[0] <= static_cast<float>(size) && range[1] >= static_cast<float>(size);
 }
-
-}  // namespace
-
-// A white block four tiles wide and three high; a point faded onto the middle of
-// its left three by three tiles, a rectangle onto the middle of its right column.
-// The rectangle must have faded as the frames' fade does, the point exactly its
-// tile, each pixel as the rectangle faded its own, and every other pixel white.
-bool pointFadesExactlyOneTile(int tile)
-{
-    const int width = 4 * tile, height = 3 * tile;
-    beginBackBufferCheck();
-    writeAtOrigin(width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height * 3, 255));
-    const float middle = 1.5f * static_cast<float>(tile);
-    drawFadePoints({middle, middle}, tile);
-    drawFadeRectangles({3 * tile, tile, 4 * tile, tile, 4 * tile, 2 * tile, 3 * tile, 2 * tile});
-    const std::vector<unsigned char> pixels = readAtOrigin(width, height);
-    endDriverCheck();
-
-    const unsigned char* faded = &pixels[(static_cast<size_t>(tile) * width + 3 * tile) * 3];
-    bool exact = true;
-    for (int channel = 0; channel < 3; ++channel)
-        exact = exact && fadedByShare(255, faded[channel], 1.0 - kFadeAlpha);
-    for (int y = 0; y < height && exact; ++y) {
-        for (int x = 0; x < width && exact; ++x) {
-            const bool inTile = y >= tile && y < 2 * tile && ((x >= tile && x < 2 * tile) || x >= 3 * tile);
-            const unsigned char* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
-            for (int channel = 0; channel < 3; ++channel)
-                exact = exact && pixel[channel] == (inTile ? faded[channel] : 255);
-        }
-    }
-    return exact;
-}
-
-namespace {
 
 void writeRamp()
 {
@@ -253,6 +218,36 @@ void measureFadeSettlingOnce(int width, int height)
 std::optional<int> measuredFadesUntilSettled()
 {
     return settlingFades;
+}
+
+// A white block four tiles wide and three high; a point faded onto the middle of
+// its left three by three tiles, a rectangle onto the middle of its right column.
+// The rectangle must have faded as the frames' fade does, the point exactly its
+// tile, each pixel as the rectangle faded its own, and every other pixel white.
+bool pointFadesExactlyOneTile(int tile)
+{
+    const int width = 4 * tile, height = 3 * tile;
+    beginBackBufferCheck();
+    writeAtOrigin(width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height * 3, 255));
+    const float middle = 1.5f * static_cast<float>(tile);
+    drawFadePoints({middle, middle}, tile);
+    drawFadeRectangles({3 * tile, tile, 4 * tile, tile, 4 * tile, 2 * tile, 3 * tile, 2 * tile});
+    const std::vector<unsigned char> pixels = readAtOrigin(width, height);
+    endDriverCheck();
+
+    const unsigned char* faded = &pixels[(static_cast<size_t>(tile) * width + 3 * tile) * 3];
+    bool exact = true;
+    for (int channel = 0; channel < 3; ++channel)
+        exact = exact && fadedByShare(255, faded[channel], 1.0 - kFadeAlpha);
+    for (int y = 0; y < height && exact; ++y) {
+        for (int x = 0; x < width && exact; ++x) {
+            const bool inTile = y >= tile && y < 2 * tile && ((x >= tile && x < 2 * tile) || x >= 3 * tile);
+            const unsigned char* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+            for (int channel = 0; channel < 3; ++channel)
+                exact = exact && pixel[channel] == (inTile ? faded[channel] : 255);
+        }
+    }
+    return exact;
 }
 
 void checkTilePointsOnce(int width, int height)
