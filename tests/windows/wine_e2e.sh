@@ -403,6 +403,15 @@ clickCentreAndCorner() {
   xdotool mousemove $((screenWidth - 1)) $((screenHeight - 1)) click 1
 }
 
+# Under a window manager, the keys go to the window it has given the focus:
+# the screen saver's, a moment after it shows (a key pressed before that
+# moment goes to the window that had the focus, as it would on any desktop).
+hasTheKeyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+waitForTheKeyboard() {
+  [ -z "$windowManager" ] || wait_until 10 hasTheKeyboard "$1" ||
+    fail "the screen saver's window never got the keyboard"
+}
+
 # The screen saver keeps the keys whatever the user clicks: Escape ends it, the
 # pointer left where the last click was.
 checkEscapeEndsTheScreenSaver() {
@@ -411,7 +420,11 @@ checkEscapeEndsTheScreenSaver() {
   local window
   window=$(findWindow "$title" 30) || fail "the window '$title' did not open" || return 1
   waitUntilCovering "$window" || { endThroughWindow; return 1; }
-  [ "$clicks" = none ] || clickCentreAndCorner
+  waitForTheKeyboard "$window" || { endThroughWindow; return 1; }
+  if [ "$clicks" != none ]; then
+    clickCentreAndCorner
+    waitForTheKeyboard "$window" || { endThroughWindow; return 1; }
+  fi
   endWithEscape
 }
 caseEscapeEndsTheScreenSaverAfterClicks() { checkEscapeEndsTheScreenSaver centreAndCorner; }
