@@ -122,14 +122,20 @@ windowIsGone() {
   ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-# Answers the box with the program's caption by pressing `key`, and waits
-# until it has closed, so that the next box found is a new one.
+# Answers the box with the program's caption by pressing `key`, the pointer
+# over it, and waits until it has closed, so that the next box found is a new
+# one. A box that shows before Wine has made it the active window does not hear
+# a key yet: while it stays open, the key is pressed again every 3 s.
 answerBox() {
-  local box deadline=$((SECONDS + 10))
+  local box deadline=$((SECONDS + 20)) pressed=0
   box=$(findWindow "$caption" 20) || fail "no box captioned '$caption' appeared" || return 1
-  xdotool key "$1"
+  xdotool mousemove --window "$box" 20 20
   until windowIsGone "$box"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the box did not close on $1" || return 1
+    if [ "$SECONDS" -ge "$pressed" ]; then
+      xdotool key "$1"
+      pressed=$((SECONDS + 3))
+    fi
     sleep 0.2
   done
 }
@@ -207,8 +213,8 @@ above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 showsTrails() { readPicture "$1" && above "$shot" "$trailsShown"; }
 
 # Waits until the moving picture shows trails, pauses the motion with Space,
-# and waits until the picture is dark away from the dots or stands still, as a
-# picture whose trails never fade does. `shot` is then its lit share.
+# and waits until the picture stands still: the dots drawn again in place, and
+# whatever the fade leaves of the rest. `shot` is then its lit share.
 pausedPicture() {
   local target=$1 lastSum=""
   wait_until 60 showsTrails "$target" || fail "no trails on screen (lit share $shot)" || return 1
@@ -217,14 +223,14 @@ pausedPicture() {
   local deadline=$((SECONDS + 30))
   while [ "$SECONDS" -lt "$deadline" ]; do
     readPicture "$target" || return 1
-    if above "$darkAwayFromTheDots" "$shot" || [ "$shotSum" = "$lastSum" ]; then
+    if [ "$shotSum" = "$lastSum" ]; then
       detail="$detail, $shot paused"
       return 0
     fi
     lastSum=$shotSum
     sleep 0.5
   done
-  fail "the paused picture neither darkened nor stood still in 30 s (lit share $shot)"
+  fail "the paused picture did not stand still in 30 s (lit share $shot)"
 }
 
 # Starts `program` from `folder` (with /s, or in a window without), pauses its
