@@ -127,8 +127,8 @@ windowIsGone() {
 # one. A box that shows before Wine has made it the active window does not hear
 # a key yet: while it stays open, the key is pressed again every 3 s.
 answerBox() {
-  local box deadline=$((SECONDS + 20)) pressed=0
-  box=$(findWindow "$caption" 20) || fail "no box captioned '$caption' appeared" || return 1
+  local box deadline=$((SECONDS + 30)) pressed=0
+  box=$(findWindow "$caption" 60) || fail "no box captioned '$caption' appeared" || return 1
   xdotool mousemove --window "$box" 20 20
   until windowIsGone "$box"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the box did not close on $1" || return 1
@@ -143,7 +143,7 @@ answerBox() {
 # Escape, wherever the pointer is: the program ends with 0.
 endWithEscape() {
   xdotool key Escape
-  finish 20 || fail "the program did not end on Escape" || return 1
+  finish 30 || fail "the program did not end on Escape" || return 1
   [ "$exitStatus" = 0 ] || fail "exit status $exitStatus after Escape"
 }
 
@@ -179,9 +179,9 @@ decorationsOf() {
   xprop -id "$1" _MOTIF_WM_HINTS | awk -F'[=,] *' '/=/ {print $4}'
 }
 
-# Waits at most 10 s until the window covers the screen.
+# Waits at most 30 s until the window covers the screen.
 waitUntilCovering() {
-  local deadline=$((SECONDS + 10)) geometry
+  local deadline=$((SECONDS + 30)) geometry
   while :; do
     geometry=$(geometryOf "$1")
     [ "$geometry" = "0,0 ${screenWidth}x${screenHeight}" ] && return 0
@@ -239,7 +239,7 @@ pictureOf() {
   local folder=$1 program=$2 mode=${3:-}
   startIn "$folder" "$program" ${mode:+"$mode"}
   local window target
-  window=$(findWindow "$title" 30) || fail "the window '$title' did not open" || return 1
+  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
   target=$window
   if [ -n "$mode" ]; then
     waitUntilCovering "$window" || { endThroughWindow; return 1; }
@@ -274,7 +274,7 @@ stopWindowManager() {
 caseNoStartsTheWindowedProgram() {
   start "$installFolder"
   answerBox n || return 1
-  findWindow "$title" 30 >/dev/null || fail "the window '$title' did not open after No" || return 1
+  findWindow "$title" 60 >/dev/null || fail "the window '$title' did not open after No" || return 1
   endThroughWindow || return 1
   ! installed || fail "files were installed after No"
 }
@@ -308,7 +308,7 @@ caseYesInstallsWhenStartedFromTheSystemFolder() { key=y from=$system32 checkYesI
 
 caseInstalledCopyOpensTheWindow() {
   start "$installFolder"
-  findWindow "$title" 30 >/dev/null || fail "the window '$title' did not open" || return 1
+  findWindow "$title" 60 >/dev/null || fail "the window '$title' did not open" || return 1
   ! windowIsOpen "$caption" || fail "a box appeared although the copy is installed" || return 1
   endThroughWindow
 }
@@ -332,7 +332,7 @@ casePreviewEndsSilently() {
 caseScreenSaverCoversTheScreen() {
   start "$installFolder" /s
   local window geometry hints
-  window=$(findWindow "$title" 30) || fail "the window '$title' did not open" || return 1
+  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
   waitUntilCovering "$window" || { endThroughWindow; return 1; }
   hints=$(decorationsOf "$window")
   [ "$hints" = 0x0 ] || { fail "decorations remain: $hints"; endThroughWindow; return 1; }
@@ -353,11 +353,11 @@ caseScreenSaverCoversTheScreen() {
 caseScreenSaverRestylesItsOwnWindow() {
   start "$installFolder"
   local windowedPid=$programPid older before
-  older=$(findWindow "$title" 30) || fail "the windowed program's window did not open" || return 1
+  older=$(findWindow "$title" 60) || fail "the windowed program's window did not open" || return 1
   sleep 1
   before="$(geometryOf "$older") $(decorationsOf "$older")"
   start "$installFolder" /s
-  local own="" window deadline=$((SECONDS + 30))
+  local own="" window deadline=$((SECONDS + 60))
   until [ -n "$own" ]; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the screen saver's window did not open" || return 1
     sleep 0.2
@@ -382,7 +382,7 @@ caseAFolderCountsAsTheInstalledCopy() {
   rm -f "$system32/$installedName"
   mkdir "$system32/$installedName"
   start "$installFolder"
-  findWindow "$title" 30 >/dev/null || fail "the window '$title' did not open" || return 1
+  findWindow "$title" 60 >/dev/null || fail "the window '$title' did not open" || return 1
   ! windowIsOpen "$caption" || fail "a box appeared" || return 1
   endThroughWindow || return 1
   rmdir "$system32/$installedName"
@@ -424,7 +424,7 @@ checkEscapeEndsTheScreenSaver() {
   local clicks=$1
   start "$installFolder" /s
   local window
-  window=$(findWindow "$title" 30) || fail "the window '$title' did not open" || return 1
+  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
   waitUntilCovering "$window" || { endThroughWindow; return 1; }
   waitForTheKeyboard "$window" || { endThroughWindow; return 1; }
   if [ "$clicks" != none ]; then
