@@ -49,8 +49,11 @@ void describeTopLevelWindow(WindowHandle /*window*/)
 
 void stripWindowFrame(WindowHandle window)
 {
-    // The bare pop-up style alone: no caption, border or system menu remains.
-    SetWindowLongA(toWindow(window), GWL_STYLE, static_cast<LONG>(WS_POPUP));
+    // The bare pop-up style: no caption, border or system menu remains. The
+    // window stays visible: a style without WS_VISIBLE hides it from Windows,
+    // whose clicks then go to the window beneath, and keys with them, so that
+    // Escape could no longer end the screen saver.
+    SetWindowLongA(toWindow(window), GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE));
 }
 
 void placeWindowOnTop(WindowHandle window, int width, int height)

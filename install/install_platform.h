@@ -9,6 +9,11 @@
 // value of `capacity` or more (the size it would need) when it does not fit.
 std::size_t lookUpSystemFolder(char* folder, std::size_t capacity);
 
+// Writes the full path of the running program into `path` of `capacity` bytes.
+// Returns its length; 0 when it could not be found, and `capacity` or more when
+// it does not fit (what is written then is cut short).
+std::size_t lookUpProgramPath(char* path, std::size_t capacity);
+
 // Whether a file or folder of this name exists.
 bool entryExists(const char* path);
 
@@ -18,7 +23,7 @@ bool askYesNo(const char* caption, const char* text);
 // A modal box with an error icon and one OK button; returns when dismissed.
 void showErrorBox(const char* caption, const char* text);
 
-// Copies `source` (a bare name is looked up in the current directory) over
+// Copies `source` (a full path, or a bare name looked up in the current directory) over
 // `destination`, replacing what is there. False when nothing was copied.
 bool copyFileReplacing(const char* source, const char* destination);
 

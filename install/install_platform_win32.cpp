@@ -13,6 +13,13 @@ std::size_t lookUpSystemFolder(char* folder, std::size_t capacity)
     return GetSystemDirectoryA(folder, static_cast<UINT>(capacity));
 }
 
+std::size_t lookUpProgramPath(char* path, std::size_t capacity)
+{
+    // A path that does not fit comes back cut short, as long as the buffer, and
+    // before Windows Vista without its terminating zero: the length tells.
+    return GetModuleFileNameA(nullptr, path, static_cast<DWORD>(capacity));
+}
+
 bool entryExists(const char* path)
 {
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;

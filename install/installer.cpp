@@ -30,6 +30,8 @@ constexpr char kLibraryCopyError[] =
 
 constexpr std::size_t kSystemFolderCapacity = 255;
 constexpr std::size_t kTextCapacity = 256;
+// The longest path the ANSI file calls take.
+constexpr std::size_t kPathCapacity = 260;
 
 struct InstallTexts {
     char systemFolder[kSystemFolderCapacity];
@@ -38,12 +40,19 @@ struct InstallTexts {
     char controlPanelParameters[kTextCapacity];
 };
 
+// The two files to copy: beside the running program, or by their bare names.
+struct SourcePaths {
+    char saver[kPathCapacity];
+    char library[kPathCapacity];
+};
+
 // `first` followed by `second`, or false when the two do not fit together.
-bool joinTexts(char (&text)[kTextCapacity], const char* first, const char* second)
+template <std::size_t capacity>
+bool joinTexts(char (&text)[capacity], const char* first, const char* second)
 {
     const std::size_t firstLength = std::strlen(first);
     const std::size_t secondLength = std::strlen(second);
-    if (firstLength + secondLength >= kTextCapacity)
+    if (firstLength + secondLength >= capacity)
         return false;
     std::memcpy(text, first, firstLength);
     std::memcpy(text + firstLength, second, secondLength + 1);
@@ -68,16 +77,39 @@ bool buildInstallTexts(InstallTexts& texts)
            joinTexts(texts.controlPanelParameters, kControlPanelPrefix, texts.installedSaverPath);
 }
 
+// The files come from the running program's folder, where the user unpacked
+// them: the current directory is that folder only when the program was started
+// from it, and "Run as administrator" starts it in the system folder. Where the
+// program's path is unknown, or too long for a name beside it, the bare names
+// are looked up in the current directory instead.
+SourcePaths findSources()
+{
+    SourcePaths sources{};
+    char programPath[kPathCapacity] = {};
+    const std::size_t length = lookUpProgramPath(programPath, kPathCapacity);
+    char* const lastSeparator = length > 0 && length < kPathCapacity ? std::strrchr(programPath, '\\') : nullptr;
+    if (lastSeparator != nullptr) {
+        lastSeparator[1] = '\0';
+        if (joinTexts(sources.saver, programPath, kSaverSourceName) &&
+            joinTexts(sources.library, programPath, kLibrarySourceName))
+            return sources;
+    }
+    joinTexts(sources.saver, "", kSaverSourceName);
+    joinTexts(sources.library, "", kLibrarySourceName);
+    return sources;
+}
+
 void installFiles(const InstallTexts& texts)
 {
-    if (!copyFileReplacing(kSaverSourceName, texts.installedSaverPath))
+    const SourcePaths sources = findSources();
+    if (!copyFileReplacing(sources.saver, texts.installedSaverPath))
         showErrorBox(kMessageCaption, kSaverCopyError);
     // The control panel is asked even when the copy failed, and not waited for.
     startProgram(kControlPanelProgram, texts.controlPanelParameters, texts.systemFolder);
     // A library already there is never replaced, whatever its version.
     if (entryExists(texts.installedLibraryPath))
         return;
-    if (!copyFileReplacing(kLibrarySourceName, texts.installedLibraryPath))
+    if (!copyFileReplacing(sources.library, texts.installedLibraryPath))
         showErrorBox(kMessageCaption, kLibraryCopyError);
 }
 

@@ -1,6 +1,7 @@
 #include "render/fade_settling.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -52,4 +53,25 @@ std::optional<int> fadesUntilSettled(const std::vector<std::vector<unsigned char
     if (fades - lastChange < kFadesSeenSettled)
         return std::nullopt;
     return lastChange;
+}
+
+bool fadedByShare(int value, int faded, double keptShare)
+{
+    // Drivers round down, up or to nearest, some after a blend a hair off the
+    // exact value: one step either side of it, never more.
+    constexpr double kOneStep = 1.0 + 1e-6;
+    return std::fabs(static_cast<double>(faded) - keptShare * static_cast<double>(value)) <= kOneStep;
+}
+
+bool everyFadeKeepsShare(const std::vector<std::vector<unsigned char>>& readings, double keptShare)
+{
+    for (std::size_t step = 0; step + 1 < readings.size(); ++step) {
+        if (readings[step + 1].size() != readings[step].size())
+            return false;
+        for (std::size_t sample = 0; sample < readings[step].size(); ++sample) {
+            if (!fadedByShare(readings[step][sample], readings[step + 1][sample], keptShare))
+                return false;
+        }
+    }
+    return !readings.empty();
 }

@@ -18,3 +18,11 @@ constexpr int kFadesSeenSettled = 2;
 // of the channel's value (the same value became different values), since then
 // no count of fades can be trusted for pixels the ramp did not hold.
 std::optional<int> fadesUntilSettled(const std::vector<std::vector<unsigned char>>& readings, int channels);
+
+// Whether `faded` is what a fade that keeps `keptShare` of a channel's value
+// can make of `value`, whichever way the driver rounds.
+bool fadedByShare(int value, int faded, double keptShare);
+// Whether every sample of every reading is the one before it faded so. A fade
+// that is not (blending off, other blend factors, a texture or fog in the way)
+// is not the frames' fade, and what it settles to tells nothing about them.
+bool everyFadeKeepsShare(const std::vector<std::vector<unsigned char>>& readings, double keptShare);

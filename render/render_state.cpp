@@ -47,6 +47,14 @@ constexpr GLfloat kFogEnd = 5.0f;
 
 const GLubyte (&kSpriteTexture)[kSpriteTextureBytes] = kSpriteTexels.bytes;
 
+void setFogParameters()
+{
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogfv(GL_FOG_COLOR, kFogColour);
+    glFogf(GL_FOG_START, kFogStart);
+    glFogf(GL_FOG_END, kFogEnd);
+}
+
 void initRenderState()
 {
     glEnable(GL_DEPTH_TEST);
@@ -65,10 +73,7 @@ void initRenderState()
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_MODULATE));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSpriteTextureSize, kSpriteTextureSize, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, kSpriteTexture);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogfv(GL_FOG_COLOR, kFogColour);
-    glFogf(GL_FOG_START, kFogStart);
-    glFogf(GL_FOG_END, kFogEnd);
+    setFogParameters();
     if (fogOn)
         glEnable(GL_FOG);
     glEnable(GL_CULL_FACE);

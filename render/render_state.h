@@ -12,3 +12,6 @@ constexpr int kSpriteTextureBytes = kSpriteTextureSize * kSpriteTextureSize * 4;
 extern const GLubyte (&kSpriteTexture)[kSpriteTextureBytes];
 
 void initRenderState();
+// Linear black fog from 3 to 5 units before the eye, as initRenderState sets it;
+// GL_FOG itself is left as it is.
+void setFogParameters();

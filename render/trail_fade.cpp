@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include "app/view_state.h"
+#include "render/driver_check.h"
 #include "render/fade_settling.h"
 #include "render/fade_tiles.h"
 #include "render/gl_extensions.h"
@@ -49,6 +50,8 @@ unsigned char rampValue(int x, int row, int channel)
     return static_cast<unsigned char>((x + 67 * row + 85 * channel) & 255);
 }
 
+// Everything the fade's colour depends on that the frame switches itself; the
+// measurements take the same, and the rest from beginDriverCheck.
 void beginFade()
 {
     glLoadIdentity();
@@ -62,6 +65,8 @@ void beginFade()
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
 }
 
@@ -72,49 +77,27 @@ void endFade()
 }
 
 // The measurements draw fades into the back buffer's lower-left corner and read
-// them back; everything they change in GL's state is put back afterwards.
+// them back, in the state of the frames' fade whatever state they are called in.
 void beginBackBufferCheck()
 {
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
-                 GL_PIXEL_MODE_BIT | GL_POINT_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    beginDriverCheck();
     beginFade();
 }
 
-void endBackBufferCheck()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
-}
-
-// RGB pixels as they are, neither blended nor fogged, at the window's corner;
-// fog stays off for the fades that follow.
+// RGB pixels as they are, neither blended nor fogged, at the window's corner.
 void writeAtOrigin(int width, int height, const std::vector<unsigned char>& pixels)
 {
+    glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_BLEND);
     glDisable(GL_FOG);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_DEPTH_TEST);
     glRasterPos2i(0, 0);
     glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glEnable(GL_BLEND);
+    glPopAttrib();
 }
 
 std::vector<unsigned char> readAtOrigin(int width, int height)
 {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
-    glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
@@ -148,35 +131,6 @@ bool pointSizeSupported(int size)
     GLfloat range[2] = {0.0f, 0.0f};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
     return range[0] <= static_cast<float>(size) && range[1] >= static_cast<float>(size);
-}
-
-// A white block four tiles wide and three high; a point faded onto the middle of
-// its left three by three tiles, a rectangle onto the middle of its right column.
-// The point must have faded exactly its tile, each pixel as the rectangle faded
-// its own, and left every other pixel white.
-bool pointFadesExactlyOneTile(int tile)
-{
-    const int width = 4 * tile, height = 3 * tile;
-    beginBackBufferCheck();
-    glDisable(GL_POINT_SMOOTH);
-    writeAtOrigin(width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height * 3, 255));
-    const float middle = 1.5f * static_cast<float>(tile);
-    drawFadePoints({middle, middle}, tile);
-    drawFadeRectangles({3 * tile, tile, 4 * tile, tile, 4 * tile, 2 * tile, 3 * tile, 2 * tile});
-    const std::vector<unsigned char> pixels = readAtOrigin(width, height);
-    endBackBufferCheck();
-
-    const unsigned char* faded = &pixels[(static_cast<size_t>(tile) * width + 3 * tile) * 3];
-    bool exact = faded[0] != 255 || faded[1] != 255 || faded[2] != 255;
-    for (int y = 0; y < height && exact; ++y) {
-        for (int x = 0; x < width && exact; ++x) {
-            const bool inTile = y >= tile && y < 2 * tile && ((x >= tile && x < 2 * tile) || x >= 3 * tile);
-            const unsigned char* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
-            for (int channel = 0; channel < 3; ++channel)
-                exact = exact && pixel[channel] == (inTile ? faded[channel] : 255);
-        }
-    }
-    return exact;
 }
 
 void writeRamp()
@@ -241,8 +195,16 @@ std::vector<std::vector<unsigned char>> readFadedRamp(int fades)
         drawFadeRectangles(ramp);
         readings.push_back(readAtOrigin(kRampWidth, kRampRows));
     }
-    endBackBufferCheck();
+    endDriverCheck();
     return readings;
+}
+
+std::optional<int> measureFadeSettling()
+{
+    const std::vector<std::vector<unsigned char>> readings = readFadedRamp(kMeasuredFades);
+    if (!everyFadeKeepsShare(readings, 1.0 - kFadeAlpha))
+        return std::nullopt;
+    return fadesUntilSettled(readings, kRampChannels);
 }
 
 void measureFadeSettlingOnce(int width, int height)
@@ -250,12 +212,42 @@ void measureFadeSettlingOnce(int width, int height)
     if (settlingMeasured || width < kRampWidth || height < kRampRows)
         return;
     settlingMeasured = true;
-    settlingFades = fadesUntilSettled(readFadedRamp(kMeasuredFades), kRampChannels);
+    settlingFades = measureFadeSettling();
 }
 
 std::optional<int> measuredFadesUntilSettled()
 {
     return settlingFades;
+}
+
+// A white block four tiles wide and three high; a point faded onto the middle of
+// its left three by three tiles, a rectangle onto the middle of its right column.
+// The rectangle must have faded as the frames' fade does, the point exactly its
+// tile, each pixel as the rectangle faded its own, and every other pixel white.
+bool pointFadesExactlyOneTile(int tile)
+{
+    const int width = 4 * tile, height = 3 * tile;
+    beginBackBufferCheck();
+    writeAtOrigin(width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height * 3, 255));
+    const float middle = 1.5f * static_cast<float>(tile);
+    drawFadePoints({middle, middle}, tile);
+    drawFadeRectangles({3 * tile, tile, 4 * tile, tile, 4 * tile, 2 * tile, 3 * tile, 2 * tile});
+    const std::vector<unsigned char> pixels = readAtOrigin(width, height);
+    endDriverCheck();
+
+    const unsigned char* faded = &pixels[(static_cast<size_t>(tile) * width + 3 * tile) * 3];
+    bool exact = true;
+    for (int channel = 0; channel < 3; ++channel)
+        exact = exact && fadedByShare(255, faded[channel], 1.0 - kFadeAlpha);
+    for (int y = 0; y < height && exact; ++y) {
+        for (int x = 0; x < width && exact; ++x) {
+            const bool inTile = y >= tile && y < 2 * tile && ((x >= tile && x < 2 * tile) || x >= 3 * tile);
+            const unsigned char* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+            for (int channel = 0; channel < 3; ++channel)
+                exact = exact && pixel[channel] == (inTile ? faded[channel] : 255);
+        }
+    }
+    return exact;
 }
 
 void checkTilePointsOnce(int width, int height)

@@ -15,9 +15,15 @@ FadeArea fadeArea();
 // Benchmarks try other tile sizes; takes effect at the next onReshape.
 void useFadeTileSize(int pixels);
 
-// For onReshape, with the viewport set and before the buffers are cleared: on
-// the first window with room for the ramp, measures in the back buffer how
-// many fades it takes every value to stop changing.
+// How many fades it takes every value of a ramp in the back buffer to stop
+// changing, faded in the frames' fade state whatever state GL is in, which it
+// leaves as it was. None when the fade never settles, is not a fixed function
+// of the pixel, or does not keep four fifths of every value as the frames' fade
+// does: then the frames fade the whole window. Disturbs the back buffer's
+// lower-left 256 x 4 pixels.
+std::optional<int> measureFadeSettling();
+// For onReshape, with the viewport set and before the buffers are cleared: the
+// measurement above, on the first window with room for the ramp.
 void measureFadeSettlingOnce(int width, int height);
 // None until measured, and when the fade never settles or is not a fixed
 // function of the pixel: then every frame fades the whole window.
@@ -25,9 +31,12 @@ std::optional<int> measuredFadesUntilSettled();
 // The ramp faded again and again, read back after each fade (the measurement's
 // input, for tests). Disturbs the back buffer's lower-left 256 x 4 pixels.
 std::vector<std::vector<unsigned char>> readFadedRamp(int fades);
-// For onReshape, next to the measurement above: on the first window with room,
-// checks in the back buffer that the driver fades a point of the tile's size as
-// exactly that tile. Then tiles are faded as points, which llvmpipe shades for
+// Whether the driver fades a point of `tile` pixels square as exactly that tile,
+// as the frames' fade fades it in a rectangle; checked in the back buffer's
+// lower-left corner, in the frames' fade state, GL's state left as it was.
+bool pointFadesExactlyOneTile(int tile);
+// For onReshape, next to the measurement above: the check above on the first
+// window with room. Then tiles are faded as points, which llvmpipe shades for
 // less than the same tiles in rectangles; otherwise as rectangles.
 void checkTilePointsOnce(int width, int height);
 bool fadesTilesAsPoints();

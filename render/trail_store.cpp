@@ -8,6 +8,7 @@
 
 #include "app/frame_target.h"
 #include "app/view_state.h"
+#include "render/driver_check.h"
 #include "render/gl_extensions.h"
 #include "render/render_state.h"
 
@@ -101,20 +102,16 @@ enum class BackBufferAfterSwaps { kShownFrame, kFrameBefore, kLost };
 
 BackBufferAfterSwaps backBufferAfterSwaps()
 {
-    GLint scissorBox[4];
-    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+    beginDriverCheck();
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     clearToMark(kFirstMark);
     swapFrameBuffers();
     clearToMark(kSecondMark);
     swapFrameBuffers();
-    GLubyte pixel[4] = {0, 0, 0, 0};
-    glReadBuffer(GL_BACK);
+    GLubyte pixel[3] = {0, 0, 0};
     glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
-    glDisable(GL_SCISSOR_TEST);
+    endDriverCheck();
     // The second mark after a copy, the first after an exchange; anything else
     // (black, a third buffer, garbage) means the image is not kept.
     if (matchesMark(pixel, kSecondMark))

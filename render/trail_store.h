@@ -12,8 +12,9 @@ enum class TrailKeeping { kBackBuffer, kTexture };
 constexpr GLuint kTrailTextureName = 11;
 
 // Marks the back buffer, swaps twice and reads it back: true when it holds one
-// of the marked frames, as it does after a copying or an exchanging swap. Marks
-// one corner pixel of both buffers, which the caller then clears.
+// of the marked frames, as it does after a copying or an exchanging swap. Works
+// in whatever GL state it is called, and leaves it as it was; marks one corner
+// pixel of both buffers, which the caller then clears.
 bool backBufferSurvivesSwaps();
 
 // How many frames lie between two that draw into the same image: 1 when each

@@ -1,5 +1,6 @@
 #include "tests/install/fake_install_platform.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "install/install_platform.h"
@@ -45,6 +46,20 @@ std::size_t lookUpSystemFolder(char* folder, std::size_t capacity)
         return length == 0 ? 0 : length + 1;
     std::memcpy(folder, fakeSystem.systemFolder.c_str(), length + 1);
     return length;
+}
+
+std::size_t lookUpProgramPath(char* path, std::size_t capacity)
+{
+    record("lookUpProgramPath", {std::to_string(capacity)});
+    const std::string& program = fakeSystem.programPath;
+    if (program.empty() || capacity == 0)
+        return 0;
+    // Like the system: a path that does not fit is cut short, still terminated,
+    // and its length is given as the buffer's.
+    const std::size_t written = std::min(program.size(), capacity - 1);
+    std::memcpy(path, program.c_str(), written);
+    path[written] = '\0';
+    return program.size() < capacity ? program.size() : capacity;
 }
 
 bool entryExists(const char* path)

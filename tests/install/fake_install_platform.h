@@ -21,6 +21,8 @@ struct FakeInstallSystem {
     // Zero for a lookup that fails.
     std::size_t systemFolderLength = 0;
     std::string systemFolder;
+    // The running program's full path; empty for a lookup that fails.
+    std::string programPath = "C:\\Users\\me\\Downloads\\Nimbral\\Install.exe";
     // Paths of every existing file or folder; bare names are in the current directory.
     std::set<std::string> entries;
     bool answerYes = false;

@@ -22,6 +22,13 @@ const std::string kSaverCopyError =
 const std::string kLibraryCopyError =
     "Installation Error: Can't copy 'glut32.dll' to system folder.";
 const std::string kWineSystemFolder = "C:\\windows\\system32";
+// Where the fake's program runs from (FakeInstallSystem::programPath).
+const std::string kProgramFolder = "C:\\Users\\me\\Downloads\\Nimbral";
+
+std::string besideProgram(const std::string& name)
+{
+    return kProgramFolder + "\\" + name;
+}
 
 std::string folderOfLength(std::size_t length)
 {
@@ -39,6 +46,7 @@ std::string libraryPath(const std::string& folder)
 }
 
 Operation lookUp() { return {"lookUpSystemFolder", {"255"}}; }
+Operation lookUpProgram() { return {"lookUpProgramPath", {"260"}}; }
 Operation exists(const std::string& path) { return {"entryExists", {path}}; }
 Operation ask() { return {"askYesNo", {kCaption, kPrompt}}; }
 Operation errorBox(const std::string& text) { return {"showErrorBox", {kCaption, text}}; }
@@ -69,9 +77,9 @@ Operations withTail(Operations head, const Operations& tail)
 
 Operations installsBoth(const std::string& f)
 {
-    return withTail(untilAsked(f), {copy("Install.exe", saverPath(f)), askControlPanel(f),
-                                    exists(libraryPath(f)), copy("glut32.dll", libraryPath(f)),
-                                    end()});
+    return withTail(untilAsked(f), {lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)),
+                                    askControlPanel(f), exists(libraryPath(f)),
+                                    copy(besideProgram("glut32.dll"), libraryPath(f)), end()});
 }
 
 Operations folderNotFound(const std::string&)
@@ -80,8 +88,8 @@ Operations folderNotFound(const std::string&)
 }
 
 enum Entry : unsigned {
-    kSaverSource = 1,       // "Install.exe" in the current directory
-    kLibrarySource = 2,     // "glut32.dll" in the current directory
+    kSaverSource = 1,       // "Install.exe" beside the program
+    kLibrarySource = 2,     // "glut32.dll" beside the program
     kSaverInstalled = 4,    // the installed screen saver, file or folder
     kLibraryInstalled = 8,  // "glut32.dll" in the system folder
     kBothSources = kSaverSource | kLibrarySource,
@@ -105,9 +113,9 @@ void setUpSystem(const InstallCase& c)
     resetFakeSystem(c.folder);
     fakeSystem.answerYes = c.answerYes;
     if (c.entries & kSaverSource)
-        fakeSystem.entries.insert("Install.exe");
+        fakeSystem.entries.insert(besideProgram("Install.exe"));
     if (c.entries & kLibrarySource)
-        fakeSystem.entries.insert("glut32.dll");
+        fakeSystem.entries.insert(besideProgram("glut32.dll"));
     if (c.entries & kSaverInstalled)
         fakeSystem.entries.insert(saverPath(c.folder));
     if (c.entries & kLibraryInstalled)
@@ -121,21 +129,21 @@ const InstallCase kCases[] = {
     {"AnswerYesCopiesBoth", kWineSystemFolder, kBothSources, true, installsBoth},
     {"ExistingLibraryUntouched", kWineSystemFolder, kBothSources | kLibraryInstalled, true,
      [](const std::string& f) {
-         return withTail(untilAsked(f), {copy("Install.exe", saverPath(f)), askControlPanel(f),
-                                         exists(libraryPath(f)), end()});
+         return withTail(untilAsked(f), {lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)),
+                                         askControlPanel(f), exists(libraryPath(f)), end()});
      }},
     {"NoInstallExeStillAsksControlPanel", kWineSystemFolder, kLibrarySource, true,
      [](const std::string& f) {
          return withTail(untilAsked(f),
-                         {copy("Install.exe", saverPath(f)), errorBox(kSaverCopyError),
-                          askControlPanel(f), exists(libraryPath(f)),
-                          copy("glut32.dll", libraryPath(f)), end()});
+                         {lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)),
+                          errorBox(kSaverCopyError), askControlPanel(f), exists(libraryPath(f)),
+                          copy(besideProgram("glut32.dll"), libraryPath(f)), end()});
      }},
     {"NoLibraryAnywhere", kWineSystemFolder, kSaverSource, true,
      [](const std::string& f) {
-         return withTail(untilAsked(f), {copy("Install.exe", saverPath(f)), askControlPanel(f),
-                                         exists(libraryPath(f)),
-                                         copy("glut32.dll", libraryPath(f)),
+         return withTail(untilAsked(f), {lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)),
+                                         askControlPanel(f), exists(libraryPath(f)),
+                                         copy(besideProgram("glut32.dll"), libraryPath(f)),
                                          errorBox(kLibraryCopyError), end()});
      }},
     {"FolderNotFound", "", kBothSources, true, folderNotFound},
@@ -173,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InstallerTest, testing::ValuesIn(kCases),
 TEST(InstallerRuns, DecliningAsksAgainAtTheNextStart)
 {
     resetFakeSystem(kWineSystemFolder);
-    fakeSystem.entries = {"Install.exe", "glut32.dll"};
+    fakeSystem.entries = {besideProgram("Install.exe"), besideProgram("glut32.dll")};
     runInstaller();
     runInstaller();
     EXPECT_EQ(fakeSystem.operations,
@@ -183,7 +191,7 @@ TEST(InstallerRuns, DecliningAsksAgainAtTheNextStart)
 TEST(InstallerRuns, AfterInstallingTheNextStartGoesOnWithoutABox)
 {
     resetFakeSystem(kWineSystemFolder);
-    fakeSystem.entries = {"Install.exe", "glut32.dll"};
+    fakeSystem.entries = {besideProgram("Install.exe"), besideProgram("glut32.dll")};
     fakeSystem.answerYes = true;
     runInstaller();
     fakeSystem.operations.clear();
@@ -196,7 +204,7 @@ TEST(InstallerRuns, LongestFolderFillsTheParameterTextToItsLastByte)
 {
     resetFakeSystem(folderOfLength(206));
     fakeSystem.answerYes = true;
-    fakeSystem.entries = {"Install.exe", "glut32.dll"};
+    fakeSystem.entries = {besideProgram("Install.exe"), besideProgram("glut32.dll")};
     runInstaller();
     const Operations& calls = fakeSystem.operations;
     const auto started = std::find_if(calls.begin(), calls.end(), [](const Operation& call) {
@@ -204,6 +212,45 @@ TEST(InstallerRuns, LongestFolderFillsTheParameterTextToItsLastByte)
     });
     ASSERT_NE(started, calls.end());
     EXPECT_EQ(started->arguments[1].size(), 255u);
+}
+
+// Where the two files are copied from, for programs run from folders of every
+// length, and when the program's path is not known: beside the program, or by
+// their bare names in the current directory when no name fits beside it.
+TEST(InstallerRuns, CopiesFromTheProgramsFolderOrElseTheCurrentDirectory)
+{
+    const std::string longest = "C:\\" + std::string(244, 'x');  // 247 characters
+    const struct {
+        const char* what;
+        std::string programPath;
+        std::string saverSource, librarySource;
+    } cases[] = {
+        {"started by its full path from another folder", besideProgram("Install.exe"),
+         besideProgram("Install.exe"), besideProgram("glut32.dll")},
+        {"in a drive's top folder", "C:\\Install.exe", "C:\\Install.exe", "C:\\glut32.dll"},
+        {"renamed: the files of the bare names beside it", "D:\\Saver\\setup.exe", "D:\\Saver\\Install.exe",
+         "D:\\Saver\\glut32.dll"},
+        {"the longest folder with room for both names", longest + "\\Install.exe", longest + "\\Install.exe",
+         longest + "\\glut32.dll"},
+        {"one more character: no room for Install.exe", longest + "y\\a.exe", "Install.exe", "glut32.dll"},
+        {"a path cut short by the buffer", "C:\\" + std::string(300, 'x') + "\\Install.exe", "Install.exe",
+         "glut32.dll"},
+        {"no path at all", "", "Install.exe", "glut32.dll"},
+        {"a path without a folder", "Install.exe", "Install.exe", "glut32.dll"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(kWineSystemFolder);
+        fakeSystem.programPath = c.programPath;
+        fakeSystem.answerYes = true;
+        runInstaller();
+        std::vector<std::string> sources;
+        for (const Operation& call : fakeSystem.operations) {
+            if (call.name == "copyFileReplacing")
+                sources.push_back(call.arguments[0]);
+        }
+        EXPECT_EQ(sources, (std::vector<std::string>{c.saverSource, c.librarySource}));
+    }
 }
 
 }  // namespace

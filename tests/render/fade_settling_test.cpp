@@ -98,3 +98,28 @@ TEST(FadeSettling, TooFewFadesOrMalformedReadingsFadeEverything)
     EXPECT_EQ(fadesUntilSettled(fadedRamp(roundToNearest), 0), std::nullopt);
     EXPECT_EQ(fadesUntilSettled({{1, 2}, {1, 2}, {1, 2}}, 3), std::nullopt) << "not whole pixels";
 }
+
+TEST(FadeSettling, OnlyAFadeThatKeepsFourFifthsOfEveryValueIsTheFramesFade)
+{
+    struct Case {
+        const char* driver;
+        Fade fade;
+        bool framesFade;
+    } cases[] = {
+        {"round to nearest", roundToNearest, true},
+        {"truncate towards zero", truncateTowardsZero, true},
+        {"round up", [](int v, int, int, int) { return static_cast<int>(std::ceil(v * 0.8)); }, true},
+        // What the fade quad does with blending off: black at once.
+        {"blending off", [](int, int, int, int) { return 0; }, false},
+        {"a fade that changes nothing", [](int v, int, int, int) { return v; }, false},
+        {"fades to half", [](int v, int, int, int) { return v / 2; }, false},
+        {"two steps off for a bright value",
+         [](int v, int x, int r, int c) { return v == 200 ? 158 : roundToNearest(v, x, r, c); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        EXPECT_EQ(everyFadeKeepsShare(fadedRamp(c.fade), 0.8), c.framesFade);
+    }
+    EXPECT_FALSE(everyFadeKeepsShare({}, 0.8)) << "no readings";
+    EXPECT_FALSE(everyFadeKeepsShare({{255, 255}, {204}}, 0.8)) << "readings of different sizes";
+}

@@ -57,11 +57,15 @@ void openTestWindow(int width, int height)
         glutInitWindowSize(width, height);
         glutCreateWindow("nimbral-test");
         glutDisplayFunc(ignoreDisplay);
+        drainGlutEvents();
+        // The first reshape comes before the render state, as in a screen-saver
+        // start whose restyling makes the window system send the new size at once.
+        onReshape(width, height);
         initRenderState();
         windowOpen = true;
-    } else {
-        glutReshapeWindow(width, height);
+        return;
     }
+    glutReshapeWindow(width, height);
     drainGlutEvents();
     onReshape(width, height);
 }

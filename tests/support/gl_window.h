@@ -13,7 +13,8 @@ struct Rgb {
     int r, g, b;
 };
 
-// Opens the window once per process (later calls resize it) and makes it current.
+// Opens the window once per process and makes it current, with a first reshape
+// before the render state is set; later calls resize it.
 void openTestWindow(int width, int height);
 // A fresh scene: the view state at its start values, fog off, the window at this size.
 void startFreshScene(int width, int height);

@@ -40,6 +40,8 @@ check "License-freeglut.txt is the notice of the verified freeglut source (${not
   sameText "$folder/License-freeglut.txt" "${notice:-/nonexistent}"
 check "Install.exe's version resource says $version" \
   bash -c "strings -el '$folder/Install.exe' | grep -A1 -x FileVersion | grep -qx '$version'"
+check "Install.exe imports from glut32.dll only what every classic glut32.dll exports" \
+  tests/windows/glut_imports_check.sh "$folder/Install.exe"
 check "the Linux program's about text says $version" \
   bash -c "env -u DISPLAY '$linuxProgram' /c 2>&1 | grep -q 'Nimbral $version '"
 

@@ -2,17 +2,23 @@
 # End-to-end tests of the Windows folder (Install.exe and glut32.dll) under
 # Wine, in a fresh prefix, on the X display in DISPLAY (run it under xvfb-run).
 # Boxes are answered with xdotool; every Wine call has a time limit, so a box
-# nobody answers fails its case instead of hanging the run.
-#   tests/windows/wine_e2e.sh [folder]     (default: out/windows/dist)
+# nobody answers fails its case instead of hanging the run. The picture is read
+# from the screen with ImageMagick's import. The control of the picture check is
+# the test build SettlingForcedToOne.exe, from the build folder beside the
+# folder tested (scripts/build-windows.sh makes both).
+#   tests/windows/wine_e2e.sh [folder [CASE...]]   (default: out/windows/dist, every case)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/lib/xserver.sh
 
 dist=$(realpath "${1:-out/windows/dist}")
+[ "$#" -gt 0 ] && shift
+controlProgram=$(dirname "$dist")/build-nimbral/tests/windows/SettlingForcedToOne.exe
 readonly caption='OpenGL Nimbral ScreenSaver'
 readonly title='Nimbral!'
 readonly installedName='Nimbral (OpenGL).scr'
 
-for tool in wine wineboot wineserver xdotool xwininfo xprop; do
+for tool in wine wineboot wineserver xdotool xwininfo xprop import convert openbox; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY; run under xvfb-run"; exit 1; }
@@ -24,13 +30,21 @@ export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all
 # No offers to download .NET or HTML run-times while the prefix is made.
 export WINEDLLOVERRIDES='mscoree,mshtml='
 system32=$WINEPREFIX/drive_c/windows/system32
-# The folder a user runs Install.exe from, and one that holds nothing.
+# The folder a user runs Install.exe from, one that holds nothing, one with
+# Install.exe alone, and the control build with its library.
 installFolder=$scratch/dist
 emptyFolder=$scratch/empty
-mkdir -p "$installFolder" "$emptyFolder"
+loneFolder=$scratch/lone
+controlFolder=$scratch/control
+mkdir -p "$installFolder" "$emptyFolder" "$loneFolder" "$controlFolder"
 cp "$dist/Install.exe" "$dist/glut32.dll" "$installFolder/"
+cp "$dist/Install.exe" "$loneFolder/"
+cp "$dist/glut32.dll" "$controlFolder/"
+[ -f "$controlProgram" ] && cp "$controlProgram" "$controlFolder/"
 
+windowManager=
 cleanUp() {
+  stopWindowManager
   timeout 30 wineserver -k >/dev/null 2>&1
   timeout 30 wineserver -w >/dev/null 2>&1
   rm -rf "$scratch"
@@ -48,15 +62,25 @@ read -r screenWidth screenHeight < <(xwininfo -root | awk '/^  Width:/ {w=$2} /^
 # --- helpers -----------------------------------------------------------------
 
 why=""
+# What a passing case measured, for the log.
+detail=""
+shot=0
 fail() { why=$*; return 1; }
 
-# Starts Install.exe from `folder` with the given arguments in the background;
-# `programPid` is then the process to wait for.
+# Starts `program` by its full path from `folder` with the given arguments in
+# the background; `programPid` is then the process to wait for.
+startIn() {
+  local folder=$1 program=$2
+  shift 2
+  (cd "$folder" && exec timeout 120 wine "$program" "$@") >"$scratch/program.log" 2>&1 &
+  programPid=$!
+}
+
+# Starts the user's Install.exe from `folder`.
 start() {
   local folder=$1
   shift
-  (cd "$folder" && exec timeout 60 wine "$installFolder/Install.exe" "$@") >"$scratch/program.log" 2>&1 &
-  programPid=$!
+  startIn "$folder" "$installFolder/Install.exe" "$@"
 }
 
 # Waits at most `seconds` for the process; its exit status is `exitStatus`.
@@ -98,24 +122,35 @@ windowIsGone() {
   ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-# Answers the box with the program's caption by pressing `key`, and waits
-# until it has closed, so that the next box found is a new one.
+# Answers the box with the program's caption by pressing `key`, the pointer
+# over it, and waits until it has closed, so that the next box found is a new
+# one. A box that shows before Wine has made it the active window does not hear
+# a key yet: while it stays open, the key is pressed again every 3 s.
 answerBox() {
-  local box deadline=$((SECONDS + 10))
-  box=$(findWindow "$caption" 20) || fail "no box captioned '$caption' appeared" || return 1
-  xdotool key "$1"
+  local box deadline=$((SECONDS + 30)) pressed=0
+  box=$(findWindow "$caption" 60) || fail "no box captioned '$caption' appeared" || return 1
+  xdotool mousemove --window "$box" 20 20
   until windowIsGone "$box"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the box did not close on $1" || return 1
+    if [ "$SECONDS" -ge "$pressed" ]; then
+      xdotool key "$1"
+      pressed=$((SECONDS + 3))
+    fi
     sleep 0.2
   done
 }
 
-# Ends a running program through its window with Escape, which exits with 0.
+# Escape, wherever the pointer is: the program ends with 0.
+endWithEscape() {
+  xdotool key Escape
+  finish 30 || fail "the program did not end on Escape" || return 1
+  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus after Escape"
+}
+
+# Ends a running program through its window with Escape, the pointer over it.
 endThroughWindow() {
   xdotool mousemove $((screenWidth / 2)) $((screenHeight / 2))
-  xdotool key Escape
-  finish 20 || fail "the program did not end on Escape" || return 1
-  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus after Escape"
+  endWithEscape
 }
 
 # True when the process ends without a window titled "Nimbral!" ever appearing.
@@ -144,9 +179,9 @@ decorationsOf() {
   xprop -id "$1" _MOTIF_WM_HINTS | awk -F'[=,] *' '/=/ {print $4}'
 }
 
-# Waits at most 10 s until the window covers the screen.
+# Waits at most 30 s until the window covers the screen.
 waitUntilCovering() {
-  local deadline=$((SECONDS + 10)) geometry
+  local deadline=$((SECONDS + 30)) geometry
   while :; do
     geometry=$(geometryOf "$1")
     [ "$geometry" = "0,0 ${screenWidth}x${screenHeight}" ] && return 0
@@ -158,12 +193,88 @@ waitUntilCovering() {
 installed() { [ -e "$system32/$installedName" ] || [ -e "$system32/glut32.dll" ]; }
 uninstall() { rm -rf "${system32:?}/$installedName" "$system32/glut32.dll"; }
 
+# --- the picture --------------------------------------------------------------
+
+# What the frames leave on screen, read as the X server shows it: `shot` is
+# the share of the pixels whose brightest channel is above 12 % grey, and
+# `shotSum` a checksum of the whole picture. `target` is "root" (the screen
+# saver covers the screen) or a window id (nothing covers the windowed program).
+readPicture() {
+  import -window "$1" ppm:"$scratch/shot.ppm" 2>/dev/null || return 1
+  shotSum=$(md5sum <"$scratch/shot.ppm")
+  shot=$(convert "$scratch/shot.ppm" -separate -evaluate-sequence max -threshold 12% -format '%[fx:mean]' info:)
+}
+
+# The dots alone light about 0.8 % of the picture; while they move, their
+# trails light more than that again.
+readonly trailsShown=0.015
+readonly darkAwayFromTheDots=0.02
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+showsTrails() { readPicture "$1" && above "$shot" "$trailsShown"; }
+
+# Waits until the moving picture shows trails, pauses the motion with Space,
+# and waits until the picture stands still: the dots drawn again in place, and
+# whatever the fade leaves of the rest. `shot` is then its lit share.
+pausedPicture() {
+  local target=$1 lastSum=""
+  wait_until 60 showsTrails "$target" || fail "no trails on screen (lit share $shot)" || return 1
+  detail="lit share $shot in motion"
+  xdotool key space
+  local deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    readPicture "$target" || return 1
+    if [ "$shotSum" = "$lastSum" ]; then
+      detail="$detail, $shot paused"
+      return 0
+    fi
+    lastSum=$shotSum
+    sleep 0.5
+  done
+  fail "the paused picture did not stand still in 30 s (lit share $shot)"
+}
+
+# Starts `program` from `folder` (with /s, or in a window without), pauses its
+# picture, and ends it with Escape; `shot` is the paused picture's lit share.
+pictureOf() {
+  local folder=$1 program=$2 mode=${3:-}
+  startIn "$folder" "$program" ${mode:+"$mode"}
+  local window target
+  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
+  target=$window
+  if [ -n "$mode" ]; then
+    waitUntilCovering "$window" || { endThroughWindow; return 1; }
+    target=root
+  fi
+  # The keys go where the pointer is.
+  xdotool mousemove $((screenWidth / 2)) $((screenHeight / 2))
+  pausedPicture "$target" || { endThroughWindow; return 1; }
+  endThroughWindow
+}
+
+# --- a window manager ---------------------------------------------------------
+
+windowManagerRuns() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+startWindowManager() {
+  HOME=$scratch openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+  windowManager=$!
+  wait_until 20 windowManagerRuns ||
+    fail "openbox did not start: $(tail -n 5 "$scratch/openbox.log" | tr '\n' ' ')"
+}
+
+stopWindowManager() {
+  [ -n "$windowManager" ] || return 0
+  kill "$windowManager" 2>/dev/null
+  wait "$windowManager" 2>/dev/null
+  windowManager=
+}
+
 # --- cases -------------------------------------------------------------------
 
 caseNoStartsTheWindowedProgram() {
   start "$installFolder"
   answerBox n || return 1
-  findWindow "$title" 30 >/dev/null || fail "the window '$title' did not open after No" || return 1
+  findWindow "$title" 60 >/dev/null || fail "the window '$title' did not open after No" || return 1
   endThroughWindow || return 1
   ! installed || fail "files were installed after No"
 }
@@ -176,10 +287,11 @@ caseNoLetsTheSwitchDecide() {
 }
 
 # Yes with the default button (Return), then with y: both copy the two files
-# and end with 0, without opening the window, whatever the switch.
+# and end with 0, without opening the window, whatever the switch. Started from
+# the folder `from` (by default the files' own) by the program's full path.
 checkYesInstalls() {
   uninstall
-  start "$installFolder" "$@"
+  start "${from:-$installFolder}" "$@"
   answerBox "$key" || return 1
   endsWithoutMainWindow || return 1
   [ "$exitStatus" = 0 ] || fail "exit status $exitStatus" || return 1
@@ -190,10 +302,13 @@ checkYesInstalls() {
 }
 caseYesWithReturnInstalls() { key=Return checkYesInstalls; }
 caseYesWithYInstallsEvenForAScreenSaverStart() { key=y checkYesInstalls /s; }
+# "Run as administrator" starts a program in the system folder: the files are
+# taken from the program's own folder all the same.
+caseYesInstallsWhenStartedFromTheSystemFolder() { key=y from=$system32 checkYesInstalls; }
 
 caseInstalledCopyOpensTheWindow() {
   start "$installFolder"
-  findWindow "$title" 30 >/dev/null || fail "the window '$title' did not open" || return 1
+  findWindow "$title" 60 >/dev/null || fail "the window '$title' did not open" || return 1
   ! windowIsOpen "$caption" || fail "a box appeared although the copy is installed" || return 1
   endThroughWindow
 }
@@ -217,7 +332,7 @@ casePreviewEndsSilently() {
 caseScreenSaverCoversTheScreen() {
   start "$installFolder" /s
   local window geometry hints
-  window=$(findWindow "$title" 30) || fail "the window '$title' did not open" || return 1
+  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
   waitUntilCovering "$window" || { endThroughWindow; return 1; }
   hints=$(decorationsOf "$window")
   [ "$hints" = 0x0 ] || { fail "decorations remain: $hints"; endThroughWindow; return 1; }
@@ -233,15 +348,16 @@ caseScreenSaverCoversTheScreen() {
 }
 
 # A windowed program holds no lock and has the same title: the screen saver
-# restyles its own window, not the older one, and Escape ends it alone.
+# restyles its own window, not the older one, and after clicks on it Escape
+# ends it alone, not the window beneath.
 caseScreenSaverRestylesItsOwnWindow() {
   start "$installFolder"
   local windowedPid=$programPid older before
-  older=$(findWindow "$title" 30) || fail "the windowed program's window did not open" || return 1
+  older=$(findWindow "$title" 60) || fail "the windowed program's window did not open" || return 1
   sleep 1
   before="$(geometryOf "$older") $(decorationsOf "$older")"
   start "$installFolder" /s
-  local own="" window deadline=$((SECONDS + 30))
+  local own="" window deadline=$((SECONDS + 60))
   until [ -n "$own" ]; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the screen saver's window did not open" || return 1
     sleep 0.2
@@ -253,7 +369,8 @@ caseScreenSaverRestylesItsOwnWindow() {
   [ "$(decorationsOf "$own")" = 0x0 ] || fail "the screen saver's window kept its frame" || return 1
   [ "$(geometryOf "$older") $(decorationsOf "$older")" = "$before" ] ||
     fail "the windowed program's window was restyled" || return 1
-  endThroughWindow || return 1
+  clickCentreAndCorner
+  endWithEscape || return 1
   kill -0 "$windowedPid" 2>/dev/null || fail "Escape ended the windowed program too" || return 1
   # Wine gives the keyboard back to the older window when it is clicked.
   programPid=$windowedPid
@@ -265,23 +382,90 @@ caseAFolderCountsAsTheInstalledCopy() {
   rm -f "$system32/$installedName"
   mkdir "$system32/$installedName"
   start "$installFolder"
-  findWindow "$title" 30 >/dev/null || fail "the window '$title' did not open" || return 1
+  findWindow "$title" 60 >/dev/null || fail "the window '$title' did not open" || return 1
   ! windowIsOpen "$caption" || fail "a box appeared" || return 1
   endThroughWindow || return 1
   rmdir "$system32/$installedName"
 }
 
-# Without Install.exe in the current directory: the copy's error box, then the
-# library step, whose copy fails too here: a second box; the end is still 0.
-caseMissingFilesShowErrorsAndEndWithZero() {
+# Install.exe alone in its folder, started from a folder that holds glut32.dll
+# (which it loads from there): the screen saver is copied from beside the
+# program, the library is not taken from the current directory, so its copy
+# fails with the error box; the end is still 0.
+caseLibraryMissingBesideTheProgramShowsItsErrorAndEndsWithZero() {
   uninstall
-  start "$emptyFolder"
+  startIn "$installFolder" "$loneFolder/Install.exe"
   answerBox y || return 1
-  answerBox Return || return 1
   answerBox Return || return 1
   endsWithoutMainWindow || return 1
   [ "$exitStatus" = 0 ] || fail "exit status $exitStatus" || return 1
-  ! installed || fail "files appeared in system32"
+  cmp -s "$loneFolder/Install.exe" "$system32/$installedName" ||
+    fail "'$installedName' is not a copy of Install.exe" || return 1
+  [ ! -e "$system32/glut32.dll" ] || fail "glut32.dll was taken from the current directory"
+}
+
+clickCentreAndCorner() {
+  xdotool mousemove $((screenWidth / 2)) $((screenHeight / 2)) click 1
+  xdotool mousemove $((screenWidth - 1)) $((screenHeight - 1)) click 1
+}
+
+# Under a window manager, the keys go to the window it has given the focus:
+# the screen saver's, a moment after it shows (a key pressed before that
+# moment goes to the window that had the focus, as it would on any desktop).
+hasTheKeyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+waitForTheKeyboard() {
+  [ -z "$windowManager" ] || wait_until 10 hasTheKeyboard "$1" ||
+    fail "the screen saver's window never got the keyboard"
+}
+
+# The screen saver keeps the keys whatever the user clicks: Escape ends it, the
+# pointer left where the last click was.
+checkEscapeEndsTheScreenSaver() {
+  local clicks=$1
+  start "$installFolder" /s
+  local window
+  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
+  waitUntilCovering "$window" || { endThroughWindow; return 1; }
+  waitForTheKeyboard "$window" || { endThroughWindow; return 1; }
+  if [ "$clicks" != none ]; then
+    clickCentreAndCorner
+    waitForTheKeyboard "$window" || { endThroughWindow; return 1; }
+  fi
+  endWithEscape
+}
+caseEscapeEndsTheScreenSaverAfterClicks() { checkEscapeEndsTheScreenSaver centreAndCorner; }
+
+# Under a window manager, at start and after clicks alike.
+caseEscapeEndsTheScreenSaverUnderOpenbox() {
+  startWindowManager || return 1
+  local result=0
+  checkEscapeEndsTheScreenSaver none && checkEscapeEndsTheScreenSaver centreAndCorner || result=1
+  stopWindowManager
+  return "$result"
+}
+
+# Paused, the installed screen saver (as Windows starts it) and the windowed
+# program show the dots alone, the rest faded to black, as on Linux.
+caseScreenSaverPictureFadesToTheDots() {
+  pictureOf "$emptyFolder" "$system32/$installedName" /s || return 1
+  above "$darkAwayFromTheDots" "$shot" || fail "paused, $shot of the screen is above 12 % grey"
+}
+caseWindowedPictureFadesToTheDots() {
+  pictureOf "$emptyFolder" "$installFolder/Install.exe" || return 1
+  above "$darkAwayFromTheDots" "$shot" || fail "paused, $shot of the window is above 12 % grey"
+}
+
+# The control: in a build whose fades "settle after one frame", old trails are
+# never faded again, and the same check finds them in both modes.
+caseControlWithFadesSettledAfterOneFrameKeepsItsTrails() {
+  [ -f "$controlFolder/SettlingForcedToOne.exe" ] || fail "no control build at $controlProgram" || return 1
+  local mode details=""
+  for mode in /s windowed; do
+    pictureOf "$controlFolder" "$controlFolder/SettlingForcedToOne.exe" "${mode#windowed}" || return 1
+    above "$shot" "$darkAwayFromTheDots" || fail "$mode: the check missed trails that never fade ($shot)" || return 1
+    details="$details${details:+; }$mode: $detail"
+  done
+  detail=$details
 }
 
 # --- run ---------------------------------------------------------------------
@@ -291,8 +475,9 @@ failed=0
 run() {
   local name=$1 began=$SECONDS
   why=""
+  detail=""
   if "$name"; then
-    echo "PASS: ${name#case} ($((SECONDS - began)) s)"
+    echo "PASS: ${name#case} ($((SECONDS - began)) s${detail:+; $detail})"
     passed=$((passed + 1))
   else
     echo "FAIL: ${name#case}: ${why:-failed} ($((SECONDS - began)) s)"
@@ -304,17 +489,34 @@ run() {
   fi
 }
 
-run caseNoStartsTheWindowedProgram
-run caseNoLetsTheSwitchDecide
-run caseYesWithReturnInstalls
-run caseInstalledCopyOpensTheWindow
-run caseConfigureShowsTheAboutBox
-run casePreviewEndsSilently
-run caseScreenSaverCoversTheScreen
-run caseScreenSaverRestylesItsOwnWindow
-run caseAFolderCountsAsTheInstalledCopy
-run caseYesWithYInstallsEvenForAScreenSaverStart
-run caseMissingFilesShowErrorsAndEndWithZero
+cases=(
+  caseNoStartsTheWindowedProgram
+  caseNoLetsTheSwitchDecide
+  caseYesWithReturnInstalls
+  caseInstalledCopyOpensTheWindow
+  caseConfigureShowsTheAboutBox
+  casePreviewEndsSilently
+  caseScreenSaverCoversTheScreen
+  caseScreenSaverPictureFadesToTheDots
+  caseWindowedPictureFadesToTheDots
+  caseControlWithFadesSettledAfterOneFrameKeepsItsTrails
+  caseEscapeEndsTheScreenSaverAfterClicks
+  caseScreenSaverRestylesItsOwnWindow
+  caseAFolderCountsAsTheInstalledCopy
+  caseYesWithYInstallsEvenForAScreenSaverStart
+  caseYesInstallsWhenStartedFromTheSystemFolder
+  caseLibraryMissingBesideTheProgramShowsItsErrorAndEndsWithZero
+  # Last: once openbox has gone, the X server sends keys nowhere until a
+  # window takes the focus, and the boxes of other cases would not hear them.
+  caseEscapeEndsTheScreenSaverUnderOpenbox
+)
+# Cases named on the command line run alone, after the installation they need.
+if [ "$#" -gt 0 ]; then
+  cases=(caseYesWithReturnInstalls "$@")
+fi
+for name in "${cases[@]}"; do
+  run "$name"
+done
 
 echo "Wine end-to-end: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,19 @@
+// The GL state around a measurement of the driver (how swaps treat the back
+// buffer, how many fades settle a pixel, how a tile may be faded). Measurements
+// run from onReshape, whose first call may come before initRenderState (a
+// window system that sends the new size while start-up restyles the window),
+// or later from tests with any state set. Each one is bracketed by these two,
+// so that it sees the state the frames draw with, whatever its caller left set,
+// and hands its caller's state back untouched.
+#pragma once
+
+// Saves all of GL's state that a measurement may change, then sets what a
+// frame's drawing takes over from the render state and GL's start values
+// rather than setting itself: the viewport over the window, the back buffer
+// drawn into and read, every colour channel written, no scissor, stencil,
+// logic op, lighting, clip plane or client array, filled polygons with their
+// usual front face, the fog as the frames have it, and pixels written and read
+// as they are, with no transfer, zoom or odd packing.
+void beginDriverCheck();
+// Puts back everything beginDriverCheck saved, matrix mode and matrices included.
+void endDriverCheck();

@@ -1,0 +1,180 @@
+// The driver measurements called in whatever GL state their caller is in (GL's
+// start values before the render state, as when the window system sends a
+// reshape during start-up's restyling; or state a caller left wrong): each sees
+// the state of the frames' fade, gives the frames' answer, and leaves the state
+// as it found it. A fade unlike the frames' is refused, not counted.
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "app/view_state.h"
+#include "render/fade_tiles.h"
+#include "render/frame.h"
+#include "render/render_state.h"
+#include "render/trail_fade.h"
+#include "render/trail_store.h"
+#include "tests/support/gl_window.h"
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+// The GL state that the measurements change or depend on, as numbers.
+std::vector<double> stateSnapshot()
+{
+    std::vector<double> state;
+    const auto integers = [&](GLenum pname, int count) {
+        GLint values[16] = {};
+        glGetIntegerv(pname, values);
+        state.insert(state.end(), values, values + count);
+    };
+    const auto floats = [&](GLenum pname, int count) {
+        GLfloat values[16] = {};
+        glGetFloatv(pname, values);
+        state.insert(state.end(), values, values + count);
+    };
+    for (GLenum capability : {GL_BLEND, GL_FOG, GL_TEXTURE_2D, GL_DEPTH_TEST, GL_ALPHA_TEST, GL_SCISSOR_TEST,
+                              GL_LIGHTING, GL_CULL_FACE, GL_DITHER, GL_POINT_SMOOTH})
+        state.push_back(glIsEnabled(capability));
+    for (GLenum pname : {GL_MATRIX_MODE, GL_BLEND_SRC, GL_BLEND_DST, GL_DRAW_BUFFER, GL_READ_BUFFER,
+                         GL_DEPTH_WRITEMASK, GL_FRONT_FACE, GL_FOG_MODE, GL_PACK_ALIGNMENT, GL_UNPACK_ALIGNMENT,
+                         GL_UNPACK_ROW_LENGTH, GL_TEXTURE_BINDING_2D})
+        integers(pname, 1);
+    integers(GL_VIEWPORT, 4);
+    integers(GL_SCISSOR_BOX, 4);
+    integers(GL_COLOR_WRITEMASK, 4);
+    floats(GL_COLOR_CLEAR_VALUE, 4);
+    floats(GL_CURRENT_COLOR, 4);
+    floats(GL_POINT_SIZE, 1);
+    floats(GL_RED_SCALE, 1);
+    floats(GL_FOG_END, 1);
+    floats(GL_PROJECTION_MATRIX, 16);
+    floats(GL_MODELVIEW_MATRIX, 16);
+    return state;
+}
+
+::testing::AssertionResult sameState(const std::vector<double>& before, const std::vector<double>& after)
+{
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (after[i] != before[i])
+            return ::testing::AssertionFailure() << "state value " << i << " was " << before[i] << ", is " << after[i];
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// GL's start values where the render state sets its own: what onReshape meets
+// when it runs before initRenderState.
+void useGlStartValues()
+{
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LINE_SMOOTH);
+    glFogi(GL_FOG_MODE, GL_EXP);
+    glFogf(GL_FOG_START, 0.0f);
+    glFogf(GL_FOG_END, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+class DriverCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override { startFreshScene(kWidth, kHeight); }
+    void TearDown() override
+    {
+        glBlendEquation(GL_FUNC_ADD);
+        initRenderState();
+        endScene();
+        onReshape(kWidth, kHeight);
+    }
+};
+
+}  // namespace
+
+TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheStateAsFound)
+{
+    struct Case {
+        const char* state;
+        std::function<void()> set;
+    } cases[] = {
+        {"GL's start values, before the render state", useGlStartValues},
+        {"blending off, fog on (the user's too), texturing on, depth test and writes off",
+         [] {
+             fogOn = true;
+             glDisable(GL_BLEND);
+             glEnable(GL_FOG);
+             glFogf(GL_FOG_START, -10.0f);
+             glFogf(GL_FOG_END, -5.0f);
+             glEnable(GL_TEXTURE_2D);
+             glDisable(GL_DEPTH_TEST);
+             glDepthMask(GL_FALSE);
+         }},
+        {"other blend factors, nothing written, a scissor, the projection matrix current",
+         [] {
+             glBlendFunc(GL_ONE, GL_ONE);
+             glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_FALSE);
+             glEnable(GL_SCISSOR_TEST);
+             glScissor(100, 100, 10, 10);
+             glClearColor(0.5f, 0.0f, 0.5f, 1.0f);
+             glDrawBuffer(GL_FRONT);
+             glMatrixMode(GL_PROJECTION);
+             glTranslatef(0.3f, 0.1f, 0.0f);
+         }},
+        {"lighting on, clockwise front faces, pixel transfer scaled, odd packing",
+         [] {
+             glEnable(GL_LIGHTING);
+             glFrontFace(GL_CW);
+             glEnable(GL_POINT_SMOOTH);
+             glPointSize(3.0f);
+             glPixelTransferf(GL_RED_SCALE, 0.5f);
+             glPixelStorei(GL_UNPACK_ROW_LENGTH, 7);
+             glPixelStorei(GL_PACK_ALIGNMENT, 8);
+             glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        initRenderState();
+        c.set();
+        const std::vector<double> before = stateSnapshot();
+        EXPECT_TRUE(backBufferSurvivesSwaps());
+        // Rounded to nearest, as the frames' fade on llvmpipe: 255, 204, 163, ... 3, 2.
+        EXPECT_EQ(measureFadeSettling(), 21);
+        EXPECT_TRUE(pointFadesExactlyOneTile(kFadeTileSize));
+        EXPECT_TRUE(sameState(before, stateSnapshot()));
+        fogOn = false;
+        glMatrixMode(GL_MODELVIEW);
+        glDrawBuffer(GL_BACK);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glDisable(GL_LIGHTING);
+        glFrontFace(GL_CCW);
+        glPixelTransferf(GL_RED_SCALE, 1.0f);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    }
+}
+
+TEST_F(DriverCheckTest, TheFirstReshapeBeforeTheRenderStateMeasuredTheFramesCount)
+{
+    // The test window's first reshape runs before initRenderState, in the order
+    // of start-up when the window system sends the size during the restyling.
+    EXPECT_EQ(measuredFadesUntilSettled(), 21);
+    EXPECT_TRUE(fadesTilesAsPoints());
+}
+
+TEST_F(DriverCheckTest, AFadeUnlikeTheFramesIsRefusedSoTheWholeWindowIsFaded)
+{
+    // A blend equation the frames never use: the fade keeps the brighter of the
+    // two, darkens nothing, and "settles" at once.
+    glBlendEquation(GL_MAX);
+    EXPECT_EQ(measureFadeSettling(), std::nullopt);
+    EXPECT_FALSE(pointFadesExactlyOneTile(kFadeTileSize));
+    glBlendEquation(GL_FUNC_ADD);
+    EXPECT_EQ(measureFadeSettling(), 21) << "the control: the same measurement with the frames' equation";
+}
