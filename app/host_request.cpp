@@ -45,7 +45,50 @@ const char* parseWindow(const std::string& text, std::uint32_t& window)
     return nullptr;
 }
 
+// Ten seconds between frames is far slower than any saver is meant to run.
+constexpr long kLongestDelay = 10000000;
+
+// A plain decimal number of microseconds, as a host's settings write it.
+const char* parseDelay(const std::string& text, long& delay)
+{
+    if (text.empty())
+        return "not a number of microseconds";
+    long number = 0;
+    for (char c : text) {
+        const int digit = digitValue(c, 10);
+        if (digit < 0)
+            return "not a number of microseconds";
+        number = number * 10 + digit;
+        if (number > kLongestDelay)
+            return "more than 10 seconds between frames";
+    }
+    delay = number;
+    return nullptr;
+}
+
 }  // namespace
+
+HostRequest delayRequestFor(int argc, char** argv)
+{
+    HostRequest request;
+    for (int i = 2; i < argc && !request.given; ++i) {
+        const std::string argument = argv[i];
+        const size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (name != "--delay" && name != "-delay")
+            continue;
+        request.given = true;
+        request.source = name;
+        request.missingValue = equals == std::string::npos && i + 1 >= argc;
+        if (request.missingValue)
+            request.problem = "no number of microseconds follows";
+        else
+            request.value = equals != std::string::npos ? argument.substr(equals + 1) : argv[i + 1];
+    }
+    if (request.given && request.problem == nullptr)
+        request.problem = parseDelay(request.value, request.delay);
+    return request;
+}
 
 HostRequest hostRequestFor(int argc, char** argv, const char* environmentValue)
 {
