@@ -11,7 +11,9 @@
 #  - standalone /s under openbox: openbox takes its window on with its class, it
 #    has the keyboard focus, restyles only its own
 #    window, and Escape ends it although a windowed Nimbral and another window
-#    opened beneath it.
+#    opened beneath it;
+#  - the daemon blanks and locks the screen over a standalone /s, which holds no
+#    grab, and Escape still ends the standalone once the daemon is done.
 # The daemon refuses to start savers as root, so as root (CI) it runs as the
 # user nobody with a private HOME, and Nimbral is copied where that user can run it.
 #   tests/app/daemon_e2e.sh NIMBRAL CLOUD_CHECK
@@ -39,19 +41,24 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 chmod 700 "$home" "$runtime"
 
-cat >"$home/.xscreensaver" <<CONFIG
+# LOCK: True or False; locking comes only when asked for (-lock), not with blanking.
+writeConfig() {
+  cat >"$home/.xscreensaver" <<CONFIG
 mode:		one
 selected:	0
 timeout:	1:00:00
 cycle:		0:00:00
-lock:		False
+lock:		$1
+lockTimeout:	1:00:00
 fade:		False
 unfade:		False
 splash:		False
 dpmsEnabled:	False
 programs:	GL: $program /s \\n
 CONFIG
-[ -z "${asUser[*]}" ] || chown nobody:nogroup "$home/.xscreensaver"
+  [ -z "${asUser[*]}" ] || chown nobody:nogroup "$home/.xscreensaver"
+}
+writeConfig False
 
 finish() {
   stop_xserver
@@ -74,6 +81,7 @@ runCase() {
   fi
   rm -f "$scratch/daemon.log"
   stop_xserver
+  writeConfig False
 }
 
 # --- helpers -----------------------------------------------------------------
@@ -107,6 +115,7 @@ startWindowManager() {
 startDaemon() {
   setDaemonUser
   start_client "${asDaemon[@]}" xscreensaver -no-splash -verbose >"$scratch/daemon.log" 2>&1
+  daemon=$client_pid
   wait_until 30 daemonAnswers || fail "the daemon did not answer"
 }
 
@@ -250,10 +259,59 @@ caseStandaloneKeepsTheKeyboard() {
   kill -0 "$windowed" 2>/dev/null || fail "Escape ended the windowed Nimbral too"
 }
 
+# Standalone /s, started as the test's user, once it has the keyboard focus.
+startStandalone() {
+  start_client "$program" /s >"$scratch/standalone.log" 2>&1
+  standalone=$client_pid
+  wait_until 15 standaloneHasFocus || fail "the standalone screen saver did not get the focus"
+}
+
+standaloneHasFocus() {
+  local focused
+  focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$(xprop -id "$focused" _NET_WM_PID 2>/dev/null | awk '{print $3}')" = "$standalone" ]
+}
+
+# The daemon's own word: "screen blanked since", "screen locked since", ...
+screenIs() { asDaemonUser timeout 5 xscreensaver-command -time 2>/dev/null | grep -q "screen $1 since"; }
+
+escapeEndsStandalone() {
+  xdotool key Escape
+  wait_for_exit "$standalone" 5 || fail "Escape did not end the standalone screen saver" || return 1
+  wait "$standalone"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after Escape"
+}
+
+caseDaemonBlanksAndLocksOverStandalone() {
+  writeConfig True
+  startServer -screen 0 1024x768x24 || return 1
+  startWindowManager || return 1
+  startDaemon || return 1
+  startStandalone || return 1
+  asDaemonUser timeout 10 xscreensaver-command -activate >/dev/null
+  wait_until 10 screenIs blanked || fail "the daemon did not blank the screen" || return 1
+  asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
+  wait_until 10 screenIs non-blanked || fail "the daemon did not unblank the screen" || return 1
+  # It says so before it lets the keyboard go.
+  wait_until 10 grep -q 'ungrabbing keyboard' "$scratch/daemon.log" ||
+    fail "the daemon kept the keyboard" || return 1
+  escapeEndsStandalone || return 1
+
+  startStandalone || return 1
+  asDaemonUser timeout 10 xscreensaver-command -lock >/dev/null
+  wait_until 10 screenIs locked || fail "the daemon did not lock the screen" || return 1
+  # Nobody here can type the password: ending the daemon ends the lock.
+  kill "$daemon"
+  wait_for_exit "$daemon" 5 || fail "the daemon did not end" || return 1
+  escapeEndsStandalone
+}
+
 runCase caseDaemonShowsNimbral
 runCase caseDaemonOnTwoScreens
 runCase casePreviewShowsNimbral
 runCase caseLockerShowsNimbral
 runCase caseStandaloneKeepsTheKeyboard
+runCase caseDaemonBlanksAndLocksOverStandalone
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
 echo "All cases passed."

@@ -23,6 +23,8 @@ bool isRunning(ChildProcess& child);
 // Ends the process if it still runs and reaps it.
 void stopProcess(ChildProcess& child);
 std::string processOutput(const ChildProcess& child);
+// User and system CPU time the process has used so far, in seconds; -1 if it is gone.
+double cpuSeconds(pid_t pid);
 
 // The output of a shell command (for xwininfo and xprop).
 std::string commandOutput(const std::string& command);
