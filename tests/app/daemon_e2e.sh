@@ -13,7 +13,9 @@
 #    window, and Escape ends it although a windowed Nimbral and another window
 #    opened beneath it;
 #  - the daemon blanks and locks the screen over a standalone /s, which holds no
-#    grab, and Escape still ends the standalone once the daemon is done.
+#    grab, and Escape still ends the standalone once the daemon is done;
+#  - windowed and minimised under openbox, Nimbral rests (under 3 % of a core
+#    over 3 s), and draws again once restored.
 # The daemon refuses to start savers as root, so as root (CI) it runs as the
 # user nobody with a private HOME, and Nimbral is copied where that user can run it.
 #   tests/app/daemon_e2e.sh NIMBRAL CLOUD_CHECK
@@ -307,11 +309,45 @@ caseDaemonBlanksAndLocksOverStandalone() {
   escapeEndsStandalone
 }
 
+# CPU time (user and system) of a process in clock ticks.
+cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Clock ticks a process used during the next `seconds`.
+cpuTicksOver() {
+  local before
+  before=$(cpuTicks "$1")
+  sleep "$2"
+  echo $(($(cpuTicks "$1") - before))
+}
+isUnmapped() { xwininfo -id "$1" | grep -q 'Map State: IsUnMapped'; }
+
+caseMinimisedWindowRests() {
+  startServer -screen 0 1024x768x24 || return 1
+  startWindowManager || return 1
+  start_client "$program" >"$scratch/windowed.log" 2>&1
+  local windowed=$client_pid window
+  wait_for_window 'Nimbral!' 15 || return 1
+  window=$(xdotool search --name '^Nimbral!$' | head -n 1)
+  "$check" "$window" 20 || fail "the window does not show the cloud" || return 1
+  xdotool windowminimize "$window"
+  wait_until 10 isUnmapped "$window" || fail "openbox did not minimise the window" || return 1
+  sleep 0.2  # the frame it may be drawing
+  local ticks hz
+  ticks=$(cpuTicksOver "$windowed" 3)
+  hz=$(getconf CLK_TCK)
+  [ $((ticks * 100)) -lt $((3 * 3 * hz)) ] ||
+    fail "minimised, it used $ticks clock ticks of $((3 * hz)) in 3 s" || return 1
+  xdotool windowactivate "$window"
+  "$check" "$window" 20 || fail "restored, the window does not show the cloud" || return 1
+  ticks=$(cpuTicksOver "$windowed" 2)
+  [ $((ticks * 10)) -ge "$hz" ] || fail "restored, it used only $ticks clock ticks in 2 s"
+}
+
 runCase caseDaemonShowsNimbral
 runCase caseDaemonOnTwoScreens
 runCase casePreviewShowsNimbral
 runCase caseLockerShowsNimbral
 runCase caseStandaloneKeepsTheKeyboard
 runCase caseDaemonBlanksAndLocksOverStandalone
+runCase caseMinimisedWindowRests
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
 echo "All cases passed."

@@ -165,3 +165,29 @@ TEST_F(HostPaceTest, GoesOnFromTheFrameItWasHiddenAt)
     }
     EXPECT_TRUE(compared);
 }
+
+TEST_F(HostPaceTest, BadDelayValuesAreRefusedWithOneLine)
+{
+    const Window host = countedHost(50, 50);
+    const struct {
+        std::vector<std::string> options;
+        std::string expected;  // the line on standard error
+    } cases[] = {
+        {{"--delay", "abc"}, "nimbral: --delay \"abc\": not a number of microseconds"},
+        {{"--delay", "-5"}, "nimbral: --delay \"-5\": not a number of microseconds"},
+        {{"-delay", "1.5"}, "nimbral: -delay \"1.5\": not a number of microseconds"},
+        {{"--delay="}, "nimbral: --delay \"\": not a number of microseconds"},
+        {{"-delay= 20"}, "nimbral: -delay \" 20\": not a number of microseconds"},
+        {{"--delay=10000001"}, "nimbral: --delay \"10000001\": more than 10 seconds between frames"},
+        {{"--delay", "99999999999999999999"},
+         "nimbral: --delay \"99999999999999999999\": more than 10 seconds between frames"},
+        {{"--delay"}, "nimbral: --delay: no number of microseconds follows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ChildProcess& child = startIn(host, c.options);
+        EXPECT_EQ(waitForExit(child, 10), std::optional<int>(1));
+        EXPECT_EQ(processOutput(child), c.expected + "\n");
+    }
+    EXPECT_TRUE(childrenOf(host).empty()) << "nothing drawn";
+}
