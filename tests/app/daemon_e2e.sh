@@ -277,9 +277,19 @@ standaloneHasFocus() {
 # The daemon's own word: "screen blanked since", "screen locked since", ...
 screenIs() { asDaemonUser timeout 5 xscreensaver-command -time 2>/dev/null | grep -q "screen $1 since"; }
 
-escapeEndsStandalone() {
+escapeEnded() {
   xdotool key Escape
-  wait_for_exit "$standalone" 5 || fail "Escape did not end the standalone screen saver" || return 1
+  wait_for_exit "$standalone" 1
+}
+
+# The daemon lets the keyboard go a moment after it says so: until then a key
+# goes to the daemon, so Escape is pressed again, as a user would, up to 10 times.
+escapeEndsStandalone() {
+  local _
+  for _ in $(seq 10); do
+    escapeEnded && break
+  done
+  process_gone "$standalone" || fail "Escape did not end the standalone screen saver" || return 1
   wait "$standalone"
   local status=$?
   [ "$status" -eq 0 ] || fail "exit status $status after Escape"
@@ -295,9 +305,6 @@ caseDaemonBlanksAndLocksOverStandalone() {
   wait_until 10 screenIs blanked || fail "the daemon did not blank the screen" || return 1
   asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
   wait_until 10 screenIs non-blanked || fail "the daemon did not unblank the screen" || return 1
-  # It says so before it lets the keyboard go.
-  wait_until 10 grep -q 'ungrabbing keyboard' "$scratch/daemon.log" ||
-    fail "the daemon kept the keyboard" || return 1
   escapeEndsStandalone || return 1
 
   startStandalone || return 1
@@ -318,15 +325,20 @@ cpuTicksOver() {
   sleep "$2"
   echo $(($(cpuTicks "$1") - before))
 }
+windowedFound() {
+  window=$(xdotool search --name '^Nimbral!$' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
 isUnmapped() { xwininfo -id "$1" | grep -q 'Map State: IsUnMapped'; }
 
 caseMinimisedWindowRests() {
   startServer -screen 0 1024x768x24 || return 1
   startWindowManager || return 1
   start_client "$program" >"$scratch/windowed.log" 2>&1
-  local windowed=$client_pid window
-  wait_for_window 'Nimbral!' 15 || return 1
-  window=$(xdotool search --name '^Nimbral!$' | head -n 1)
+  local windowed=$client_pid
+  window=""
+  # A search fails while openbox takes the window on: it is searched again.
+  wait_until 15 windowedFound || fail "no window of the windowed Nimbral" || return 1
   "$check" "$window" 20 || fail "the window does not show the cloud" || return 1
   xdotool windowminimize "$window"
   wait_until 10 isUnmapped "$window" || fail "openbox did not minimise the window" || return 1
