@@ -11,14 +11,16 @@ seconds=${2:-20}
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# Percent of one core that Nimbral and the X server each used over `seconds`.
+# Frames a second drawn into `host`, and the percent of one core that Nimbral
+# and the X server each used, over `seconds`.
 shares() {
-  local nimbral=$1 server=$2 n x
+  local host=$1 nimbral=$2 server=$3 n x rate
   n=$(ticks "$nimbral")
   x=$(ticks "$server")
-  sleep "$seconds"
+  rate=$("$root/$build/tools/frame_rate" "$host" "$seconds")
   awk -v n=$(($(ticks "$nimbral") - n)) -v x=$(($(ticks "$server") - x)) -v t="$seconds" \
-    -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "Nimbral %5.1f %%   X server %5.1f %%\n", 100 * n / hz / t, 100 * x / hz / t }'
+    -v hz="$(getconf CLK_TCK)" -v rate="$rate" \
+    'BEGIN { printf "%5.1f frames/s   Nimbral %5.1f %%   X server %5.1f %%\n", rate, 100 * n / hz / t, 100 * x / hz / t }'
 }
 
 for size in 1920x1080 3840x2160; do
@@ -29,9 +31,9 @@ for size in 1920x1080 3840x2160; do
   start_client "$root/$build/nimbral" /s --window-id "$host"
   nimbral=$client_pid
   sleep 5  # start-up and the first frames
-  echo "$size shown:  $(shares "$nimbral" "$xserver_pid")"
+  echo "$size shown:  $(shares "$host" "$nimbral" "$xserver_pid")"
   xdotool windowunmap "$host"
   sleep 1
-  echo "$size unseen: $(shares "$nimbral" "$xserver_pid")"
+  echo "$size unseen: $(shares "$host" "$nimbral" "$xserver_pid")"
   stop_xserver
 done
