@@ -5,22 +5,32 @@
 
 namespace {
 
-// The option's name as given, and where its value starts when it is joined on
-// with "=" (as in --window-id=0x2400007), or nullptr when the value is the next
-// argument; false for any other argument.
-bool isOption(const char* argument, std::string& name, const char*& joinedValue)
+// The first of the named options after the switch, into `request`: its name as
+// given, and its value, either joined on with "=" (as in --window-id=0x2400007)
+// or the next argument. `missing` is the problem when no value follows.
+void findOption(int argc, char** argv, std::initializer_list<const char*> names,
+                const char* missing, HostRequest& request)
 {
-    for (const char* option : {"--window-id", "-window-id"}) {
-        const size_t length = std::strlen(option);
-        if (std::strncmp(argument, option, length) != 0)
-            continue;
-        if (argument[length] != '\0' && argument[length] != '=')
-            continue;
-        name = option;
-        joinedValue = argument[length] == '=' ? argument + length + 1 : nullptr;
-        return true;
+    for (int i = 2; i < argc; ++i) {
+        for (const char* option : names) {
+            const size_t length = std::strlen(option);
+            const char* argument = argv[i];
+            if (std::strncmp(argument, option, length) != 0 ||
+                (argument[length] != '\0' && argument[length] != '='))
+                continue;
+            request.given = true;
+            request.source = option;
+            if (argument[length] == '=')
+                request.value = argument + length + 1;
+            else if (i + 1 < argc)
+                request.value = argv[i + 1];
+            else {
+                request.missingValue = true;
+                request.problem = missing;
+            }
+            return;
+        }
     }
-    return false;
 }
 
 int digitValue(char c, int base)
@@ -59,24 +69,42 @@ const char* parseWindow(const std::string& text, std::uint32_t& window)
     return nullptr;
 }
 
+// Ten seconds between frames is far slower than any saver is meant to run.
+constexpr long kLongestDelay = 10000000;
+
+// A plain decimal number of microseconds, as a host's settings write it.
+const char* parseDelay(const std::string& text, long& delay)
+{
+    if (text.empty())
+        return "not a number of microseconds";
+    long number = 0;
+    for (char c : text) {
+        const int digit = digitValue(c, 10);
+        if (digit < 0)
+            return "not a number of microseconds";
+        number = number * 10 + digit;
+        if (number > kLongestDelay)
+            return "more than 10 seconds between frames";
+    }
+    delay = number;
+    return nullptr;
+}
+
 }  // namespace
+
+HostRequest delayRequestFor(int argc, char** argv)
+{
+    HostRequest request;
+    findOption(argc, argv, {"--delay", "-delay"}, "no number of microseconds follows", request);
+    if (request.given && request.problem == nullptr)
+        request.problem = parseDelay(request.value, request.delay);
+    return request;
+}
 
 HostRequest hostRequestFor(int argc, char** argv, const char* environmentValue)
 {
     HostRequest request;
-    for (int i = 2; i < argc && !request.given; ++i) {
-        const char* joinedValue = nullptr;
-        if (!isOption(argv[i], request.source, joinedValue))
-            continue;
-        request.given = true;
-        if (joinedValue != nullptr)
-            request.value = joinedValue;
-        else if (i + 1 < argc)
-            request.value = argv[i + 1];
-        request.missingValue = joinedValue == nullptr && i + 1 >= argc;
-        if (request.missingValue)
-            request.problem = "no window number follows";
-    }
+    findOption(argc, argv, {"--window-id", "-window-id"}, "no window number follows", request);
     if (!request.given && environmentValue != nullptr && environmentValue[0] != '\0') {
         request.given = true;
         request.source = kHostWindowVariable;

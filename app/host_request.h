@@ -14,6 +14,7 @@ struct HostRequest {
     bool missingValue = false;     // the option ends the command line
     std::uint32_t window = 0;      // the window, when the value is usable
     const char* problem = nullptr; // what is wrong with the value, or nullptr
+    long delay = -1;               // microseconds between frames; -1: a 60 Hz display's pace
 };
 
 constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
@@ -28,6 +29,11 @@ HostRequest hostRequestFor(int argc, char** argv, const char* environmentValue);
 // outside printable ASCII as \xNN, so that nothing in it can reach the terminal
 // as a control sequence (the values are numbers; a non-ASCII byte is a mistake).
 std::string shownValue(const std::string& value);
+
+// The pause between frames that a host asks for as the daemon's savers take it:
+// --delay or -delay, then the value or "=value", anywhere after the switch. Its
+// source, value and problem as for a window; `delay` in microseconds.
+HostRequest delayRequestFor(int argc, char** argv);
 
 // One line for standard error: the source, the value and what is wrong with it.
 std::string hostRequestMessage(const HostRequest& request, const char* problem);

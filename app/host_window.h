@@ -26,10 +26,14 @@ bool hostWindowIsOpen();
 
 // The loop that stands in for GLUT's: before the first frame and after every
 // change of the host's size `reshape`, then `idle` and, when a redisplay was
-// asked for, `display`, over and over. Ends the process with status 0 when the
-// host's window goes, and on SIGTERM, SIGINT or SIGHUP at once by that signal,
-// as hosts expect of a saver they end; never returns.
-[[noreturn]] void runHostWindowLoop(void (*idle)(), void (*display)(), void (*reshape)(int, int));
+// asked for, `display`, over and over. After each frame it pauses `delay`
+// microseconds, as the host's own savers do; with a delay of -1 frames start at
+// most 60 times a second. While no part of the window can be seen it runs
+// neither and sleeps until the window shows again. Ends the process with status
+// 0 when the host's window goes, and on SIGTERM, SIGINT or SIGHUP at once by
+// that signal, as hosts expect of a saver they end; never returns.
+[[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(),
+                                    void (*reshape)(int, int));
 
 void swapHostWindowBuffers();
 void requestHostRedisplay();

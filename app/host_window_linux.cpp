@@ -6,11 +6,13 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -19,6 +21,14 @@
 #include "app/host_window.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The least time from one frame's start to the next one's without a delay of the
+// host's: the pace of a 60 Hz display's swap control, wherever the driver has none.
+constexpr std::chrono::microseconds kShortestFramePeriod{16667};
+// How often a drawing loop asks whether its window still shows; see checkStillSeen().
+constexpr std::chrono::milliseconds kViewableCheckPeriod{250};
 
 Display* display = nullptr;
 Window host = 0;
@@ -32,6 +42,10 @@ Screen* hostScreen = nullptr;
 GLint largestViewport[2] = {0, 0};
 bool sizeChanged = false;
 bool redisplayRequested = false;
+// Whether any part of our window can be seen: nobody watches a frame while the
+// host's window is unmapped or wholly covered, so then none is drawn.
+bool seen = true;
+Clock::time_point nextViewableCheck;
 // Errors come when the host destroys its window while we still draw into it; they
 // are expected, so they are noted instead of printed.
 bool errorSeen = false;
@@ -133,7 +147,7 @@ Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& v
                                           visual.visual, AllocNone);
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
-    attributes.event_mask = StructureNotifyMask;
+    attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
     // Matters only when the host's window is the root window: a window manager
     // must not take our child for a top-level window of its own and frame it.
     attributes.override_redirect = True;
@@ -236,6 +250,11 @@ void handlePendingEvents()
         XNextEvent(display, &event);
         if (event.type == DestroyNotify)
             endAtOnce();  // the host's window, or ours inside it
+        if (event.type == UnmapNotify)
+            seen = false;  // the host's window, or ours inside it
+        // Sent to ours as it shows again, as well as when it is covered or uncovered.
+        if (event.type == VisibilityNotify)
+            seen = event.xvisibility.state != VisibilityFullyObscured;
         if (event.type == ConfigureNotify && event.xconfigure.window == host &&
             (event.xconfigure.width != hostWidth || event.xconfigure.height != hostHeight)) {
             hostWidth = event.xconfigure.width;
@@ -246,6 +265,40 @@ void handlePendingEvents()
     if (errorSeen) {
         errorSeen = false;
         endIfHostIsGone();
+    }
+}
+
+// Unmapping an ancestor of the host's window (minimising a settings dialog that
+// shows a preview) hides ours without a word to us, so a drawing loop asks the
+// server now and then; once the window shows again a VisibilityNotify says so.
+void checkStillSeen()
+{
+    const Clock::time_point now = Clock::now();
+    if (now < nextViewableCheck)
+        return;
+    nextViewableCheck = now + kViewableCheckPeriod;
+    XWindowAttributes attributes{};
+    if (windowAttributes(child, attributes) && attributes.map_state != IsViewable)
+        seen = false;
+}
+
+// Handles the events that come until `deadline`, and for as long after it as
+// nothing of the window can be seen, sleeping on the connection in between.
+void waitUntil(Clock::time_point deadline)
+{
+    for (;;) {
+        handlePendingEvents();  // which also sends what is buffered
+        const Clock::time_point now = Clock::now();
+        if (seen && now >= deadline)
+            return;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        if (!seen) {
+            ppoll(&connection, 1, nullptr, nullptr);
+            continue;
+        }
+        const long long left = std::chrono::nanoseconds(deadline - now).count();
+        const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        ppoll(&connection, 1, &timeout, nullptr);
     }
 }
 
@@ -283,6 +336,7 @@ HostWindowOpening openHostWindow(std::uint32_t window)
     hostScreen = hostAttributes.screen;
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
     fitChildToHost();
+    seen = hostAttributes.map_state == IsViewable;
     XMapWindow(display, child);
     XSync(display, False);
     watchTheHostsEnd();
@@ -294,11 +348,13 @@ bool hostWindowIsOpen()
     return child != 0;
 }
 
-void runHostWindowLoop(void (*idle)(), void (*redisplay)(), void (*reshape)(int, int))
+void runHostWindowLoop(long delay, void (*idle)(), void (*redisplay)(), void (*reshape)(int, int))
 {
     reshape(drawnWidth, drawnHeight);
+    Clock::time_point nextFrame = Clock::now();
     for (;;) {
-        handlePendingEvents();
+        waitUntil(nextFrame);
+        const Clock::time_point frameStart = Clock::now();
         if (sizeChanged) {
             sizeChanged = false;
             fitChildToHost();
@@ -309,6 +365,9 @@ void runHostWindowLoop(void (*idle)(), void (*redisplay)(), void (*reshape)(int,
             redisplayRequested = false;
             redisplay();
         }
+        checkStillSeen();
+        nextFrame = delay >= 0 ? Clock::now() + std::chrono::microseconds(delay)
+                               : frameStart + kShortestFramePeriod;
     }
 }
 

@@ -19,7 +19,7 @@ bool hostWindowIsOpen()
     return false;
 }
 
-void runHostWindowLoop(void (*)(), void (*)(), void (*)(int, int))
+void runHostWindowLoop(long, void (*)(), void (*)(), void (*)(int, int))
 {
     std::exit(0);
 }

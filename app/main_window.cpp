@@ -8,6 +8,20 @@
 #include "render/frame.h"
 #include "sim/step.h"
 
+namespace {
+
+// Nobody sees a frame of a hidden (minimised, unmapped) or wholly covered
+// window, so then there is no idle handler: no tick and no frame, and GLUT's loop
+// sleeps until an event comes. Once any part shows again the cloud goes on from
+// where it was.
+void onWindowStatus(int status)
+{
+    const bool seen = status == GLUT_FULLY_RETAINED || status == GLUT_PARTIALLY_RETAINED;
+    glutIdleFunc(seen ? onIdle : nullptr);
+}
+
+}  // namespace
+
 void createMainWindow()
 {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
@@ -25,6 +39,7 @@ void createMainWindow()
     glutMotionFunc(onMotion);
     glutKeyboardFunc(onKeyboard);
     glutIdleFunc(onIdle);
+    glutWindowStatusFunc(onWindowStatus);
 }
 
 void restyleMainWindow()

@@ -31,7 +31,8 @@ void stripWindowFrame(WindowHandle window);
 // Moves the window to the screen's origin with the given size, above other windows.
 void placeWindowOnTop(WindowHandle window, int width, int height);
 // Gives the window the keyboard once it shows, and keeps the keys coming to it
-// while it stands on top, whatever window opens beneath it.
+// while it stands on top, whatever window opens beneath it; without a grab, so
+// that a screen locker can always take the keyboard.
 void keepKeyboard(WindowHandle window);
 
 // Asks the driver to pace buffer swaps to the display's refresh (interval 1),

@@ -5,11 +5,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "app/platform.h"
@@ -110,6 +113,60 @@ void requestAbove(Display* display, Window window)
     XRaiseWindow(display, window);
 }
 
+void takeFocusUnlessHeld(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_get_input_focus_reply_t* focus =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (focus != nullptr && focus->focus != window)
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    std::free(focus);
+    xcb_flush(connection);
+}
+
+// Takes the focus back whenever it goes elsewhere while the window stands on top
+// and uncovered: a window manager gives it to each window that opens, also
+// beneath ours. A grab is never fought: the focus that leaves as someone grabs the
+// keyboard (a screen locker, the window manager's own keys) or moves while they
+// hold it stays where it went, and so does any that moves while something covers
+// ours (a screen-saver daemon's window); once ours is uncovered again it takes the
+// focus back.
+void keepFocusOn(xcb_connection_t* connection, xcb_window_t window)
+{
+    bool uncovered = true;  // placed on top just now
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_VISIBILITY_NOTIFY) {
+            const auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(event);
+            uncovered = visibility->state == XCB_VISIBILITY_UNOBSCURED;
+            if (uncovered)
+                takeFocusUnlessHeld(connection, window);
+        } else if (type == XCB_FOCUS_OUT) {
+            const auto* focus = reinterpret_cast<xcb_focus_out_event_t*>(event);
+            if (focus->mode == XCB_NOTIFY_MODE_NORMAL && uncovered)
+                takeFocusUnlessHeld(connection, window);
+        }
+        std::free(event);
+    }
+}
+
+// The focus changes of the window come to a connection of our own, read by a
+// thread that sleeps until one comes: GLUT's loop knows nothing of them, and
+// sleeps itself while the window is covered.
+void watchFocus(Display* display, Window window)
+{
+    xcb_connection_t* connection = xcb_connect(DisplayString(display), nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return;
+    }
+    const std::uint32_t events = XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+    // Checked, so that the server has it before the focus is first set.
+    const xcb_void_cookie_t selected = xcb_change_window_attributes_checked(
+        connection, static_cast<xcb_window_t>(window), XCB_CW_EVENT_MASK, &events);
+    std::free(xcb_request_check(connection, selected));
+    std::thread(keepFocusOn, connection, static_cast<xcb_window_t>(window)).detach();
+}
+
 }  // namespace
 
 WindowHandle findOwnTopLevelWindow(const char* title)
@@ -187,14 +244,8 @@ void keepKeyboard(WindowHandle handle)
     const Window window = static_cast<Window>(handle);
     if (!waitUntilViewable(display, window))
         return;
+    // No grab: a screen locker must be able to take the keyboard at any time.
+    watchFocus(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    // A window manager gives the focus to each window that opens, also beneath
-    // ours; the grab keeps the keys, Escape among them, coming to the screen saver.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
-            GrabSuccess)
-            break;
-        usleep(20000);
-    }
     XFlush(display);
 }

@@ -35,6 +35,10 @@ HostRequest hostRequestOf(int argc, char** argv)
     HostRequest request = hostRequestFor(argc, argv, std::getenv(kHostWindowVariable));
     if (request.problem != nullptr)
         refuseHostWindow(request, request.problem);
+    const HostRequest delay = delayRequestFor(argc, argv);
+    if (delay.problem != nullptr)
+        refuseHostWindow(delay, delay.problem);
+    request.delay = delay.delay;
     return request;
 }
 
@@ -69,7 +73,7 @@ void decideArgumentDrivenStart(const char* firstArgument)
     // Frames follow the display's refresh where the driver can pace them.
     requestSwapInterval(1);
     initRenderState();
-    runHostWindowLoop(onIdle, onDisplay, onReshape);
+    runHostWindowLoop(request.delay, onIdle, onDisplay, onReshape);
 }
 
 }  // namespace

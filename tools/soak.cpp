@@ -5,8 +5,6 @@
 //   soak [MINUTES] [PROGRAM] [host]   (defaults: 10 minutes, the program beside this tool)
 // With "host" the program draws, as a screen-saver daemon's preview has it, into
 // a plain window of the same 800 x 600 that this tool makes and hands over.
-#include <X11/extensions/Xdamage.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/frame_counter.h"
 #include "tests/support/process.h"
 #include "tests/support/x11_probe.h"
 
@@ -34,55 +33,6 @@ long residentKiB(pid_t pid)
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return -1;
-}
-
-double cpuSeconds(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t afterName = text.rfind(')');
-    if (afterName == std::string::npos)
-        return -1;
-    // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
-    const char* cursor = text.c_str() + afterName + 2;
-    long values[13] = {};
-    for (int field = 3; field <= 15; ++field) {
-        char* end = nullptr;
-        if (field >= 4)
-            values[field - 3] = std::strtol(cursor, &end, 10);
-        else
-            end = const_cast<char*>(std::strchr(cursor, ' '));
-        cursor = end;
-    }
-    return static_cast<double>(values[11] + values[12]) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Every buffer swap puts the whole image into the window once, and the server
-// reports each such damage as it happens: counting reports counts frames.
-long countFrames(Display* display, int damageEventBase)
-{
-    long frames = 0;
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == damageEventBase + XDamageNotify &&
-            !reinterpret_cast<XDamageNotifyEvent&>(event).more)
-            ++frames;
-    }
-    return frames;
-}
-
-// Counts frames for `seconds`, waking as soon as the server has something to say.
-long framesDuring(Display* display, int damageEventBase, double seconds)
-{
-    long frames = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, 20);
-        frames += countFrames(display, damageEventBase);
-    }
-    return frames;
 }
 
 std::string besideThisTool(const char* self, const std::string& name)
@@ -127,13 +77,11 @@ int main(int argc, char** argv)
         std::printf("FAIL: no window: %s\n", processOutput(child).c_str());
         return 1;
     }
-    Display* display = testDisplay();
-    int damageEventBase = 0, damageErrorBase = 0;
-    if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase)) {
+    FrameCounter counter;
+    if (!startCountingFrames(counter, window)) {
         std::printf("FAIL: the X server has no DAMAGE extension\n");
         return 1;
     }
-    XDamageCreate(display, window, XDamageReportRawRectangles);
 
     std::printf("%8s %10s %10s %12s %10s\n", "seconds", "rss KiB", "frames/s", "CPU ms/frame", "picture");
     const auto start = std::chrono::steady_clock::now();
@@ -142,8 +90,8 @@ int main(int argc, char** argv)
     int darkSamples = 0;
     bool failed = false;
     for (double elapsed = 0; elapsed < minutes * 60.0 && !failed;) {
-        countFrames(display, damageEventBase);
-        const long frames = framesDuring(display, damageEventBase, kSampleSeconds);
+        newFrames(counter);
+        const long frames = framesDuring(counter, kSampleSeconds);
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!isRunning(child)) {
             std::printf("FAIL: the program ended after %.0f s: %s\n", elapsed, processOutput(child).c_str());

@@ -13,7 +13,11 @@
 #  - standalone /s under openbox: openbox takes its window on with its class, it
 #    has the keyboard focus, restyles only its own
 #    window, and Escape ends it although a windowed Nimbral and another window
-#    opened beneath it.
+#    opened beneath it;
+#  - the daemon blanks and locks the screen over a standalone /s, which holds no
+#    grab, and Escape still ends the standalone once the daemon is done;
+#  - windowed and minimised under openbox, Nimbral rests (under 3 % of a core
+#    over 3 s), and draws again once restored.
 # The daemon refuses to start savers as root, so as root (CI) it runs as the
 # user nobody with a private HOME, and Nimbral is copied where that user can run it.
 # The settings tool reads savers' entries from /usr/share/xscreensaver/config
@@ -46,14 +50,16 @@ fi
 chmod 700 "$home" "$runtime"
 
 # The daemon's settings, running Nimbral with the switch of its settings entry
-# and any further options given.
+# and any further options given. LOCK=True locks when asked to (-lock); blanking
+# alone never locks.
 writeSettings() {
   cat >"$home/.xscreensaver" <<CONFIG
 mode:		one
 selected:	0
 timeout:	1:00:00
 cycle:		0:00:00
-lock:		False
+lock:		${LOCK:-False}
+lockTimeout:	1:00:00
 fade:		False
 unfade:		False
 splash:		False
@@ -102,6 +108,7 @@ runCase() {
   fi
   rm -f "$scratch/daemon.log" "$scratch/settings.log"
   stop_xserver
+  writeSettings
 }
 
 # --- helpers -----------------------------------------------------------------
@@ -135,6 +142,7 @@ startWindowManager() {
 startDaemon() {
   setDaemonUser
   start_client "${asDaemon[@]}" xscreensaver -no-splash -verbose >"$scratch/daemon.log" 2>&1
+  daemon=$client_pid
   wait_until 30 daemonAnswers || fail "the daemon did not answer"
 }
 
@@ -313,10 +321,105 @@ caseStandaloneKeepsTheKeyboard() {
   kill -0 "$windowed" 2>/dev/null || fail "Escape ended the windowed Nimbral too"
 }
 
+# Standalone /s, started as the test's user, once it has the keyboard focus.
+startStandalone() {
+  start_client "$program" /s >"$scratch/standalone.log" 2>&1
+  standalone=$client_pid
+  wait_until 15 standaloneHasFocus || fail "the standalone screen saver did not get the focus"
+}
+
+standaloneHasFocus() {
+  local focused
+  focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$(xprop -id "$focused" _NET_WM_PID 2>/dev/null | awk '{print $3}')" = "$standalone" ]
+}
+
+# The daemon's own word: "screen blanked since", "screen locked since", ...
+screenIs() { asDaemonUser timeout 5 xscreensaver-command -time 2>/dev/null | grep -q "screen $1 since"; }
+
+escapeEnded() {
+  xdotool key Escape
+  wait_for_exit "$standalone" 1
+}
+
+# The daemon lets the keyboard go a moment after it says so: until then a key
+# goes to the daemon, so Escape is pressed again, as a user would, up to 10 times.
+escapeEndsStandalone() {
+  local _
+  for _ in $(seq 10); do
+    escapeEnded && break
+  done
+  process_gone "$standalone" || fail "Escape did not end the standalone screen saver" || return 1
+  wait "$standalone"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after Escape"
+}
+
+caseDaemonBlanksAndLocksOverStandalone() {
+  LOCK=True writeSettings
+  startServer -screen 0 1024x768x24 || return 1
+  startWindowManager || return 1
+  startDaemon || return 1
+  startStandalone || return 1
+  asDaemonUser timeout 10 xscreensaver-command -activate >/dev/null
+  wait_until 10 screenIs blanked || fail "the daemon did not blank the screen" || return 1
+  asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
+  wait_until 10 screenIs non-blanked || fail "the daemon did not unblank the screen" || return 1
+  escapeEndsStandalone || return 1
+
+  startStandalone || return 1
+  asDaemonUser timeout 10 xscreensaver-command -lock >/dev/null
+  wait_until 10 screenIs locked || fail "the daemon did not lock the screen" || return 1
+  # Nobody here can type the password: ending the daemon ends the lock.
+  kill "$daemon"
+  wait_for_exit "$daemon" 5 || fail "the daemon did not end" || return 1
+  escapeEndsStandalone
+}
+
+# CPU time (user and system) of a process in clock ticks.
+cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Clock ticks a process used during the next `seconds`.
+cpuTicksOver() {
+  local before
+  before=$(cpuTicks "$1")
+  sleep "$2"
+  echo $(($(cpuTicks "$1") - before))
+}
+windowedFound() {
+  window=$(xdotool search --name '^Nimbral!$' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
+isUnmapped() { xwininfo -id "$1" | grep -q 'Map State: IsUnMapped'; }
+
+caseMinimisedWindowRests() {
+  startServer -screen 0 1024x768x24 || return 1
+  startWindowManager || return 1
+  start_client "$program" >"$scratch/windowed.log" 2>&1
+  local windowed=$client_pid
+  window=""
+  # A search fails while openbox takes the window on: it is searched again.
+  wait_until 15 windowedFound || fail "no window of the windowed Nimbral" || return 1
+  "$check" "$window" 20 || fail "the window does not show the cloud" || return 1
+  xdotool windowminimize "$window"
+  wait_until 10 isUnmapped "$window" || fail "openbox did not minimise the window" || return 1
+  sleep 0.2  # the frame it may be drawing
+  local ticks hz
+  ticks=$(cpuTicksOver "$windowed" 3)
+  hz=$(getconf CLK_TCK)
+  [ $((ticks * 100)) -lt $((3 * 3 * hz)) ] ||
+    fail "minimised, it used $ticks clock ticks of $((3 * hz)) in 3 s" || return 1
+  xdotool windowactivate "$window"
+  "$check" "$window" 20 || fail "restored, the window does not show the cloud" || return 1
+  ticks=$(cpuTicksOver "$windowed" 2)
+  [ $((ticks * 10)) -ge "$hz" ] || fail "restored, it used only $ticks clock ticks in 2 s"
+}
+
 runCase caseDaemonShowsNimbral
 runCase caseDaemonOnTwoScreens
 runCase casePreviewShowsNimbral
 runCase caseLockerShowsNimbral
 runCase caseStandaloneKeepsTheKeyboard
+runCase caseDaemonBlanksAndLocksOverStandalone
+runCase caseMinimisedWindowRests
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
 echo "All cases passed."

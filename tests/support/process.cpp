@@ -156,3 +156,20 @@ std::string makePrivateFolder()
     const char* folder = mkdtemp(folderTemplate);
     return folder != nullptr ? folder : "";
 }
+
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t afterName = text.rfind(')');
+    if (afterName == std::string::npos)
+        return -1;
+    // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
+    std::istringstream fields(text.substr(afterName + 2));
+    std::string skipped;
+    for (int field = 3; field <= 13; ++field)
+        fields >> skipped;
+    long user = 0, system = 0;
+    fields >> user >> system;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}

@@ -23,6 +23,8 @@ bool isRunning(ChildProcess& child);
 // Ends the process if it still runs and reaps it.
 void stopProcess(ChildProcess& child);
 std::string processOutput(const ChildProcess& child);
+// User and system CPU time the process has used so far, in seconds; -1 if it is gone.
+double cpuSeconds(pid_t pid);
 
 // A virtual X server of its own (Xvfb, one 640 x 480 screen) for a process that
 // must not share a screen with the test's windows. `display` gets its name
