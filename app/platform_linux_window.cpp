@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 #include "app/platform.h"
+#include "app/x11_watch.h"
 #include "app/window_icon.h"
 
 namespace {
@@ -149,22 +149,12 @@ void keepFocusOn(xcb_connection_t* connection, xcb_window_t window)
     }
 }
 
-// The focus changes of the window come to a connection of our own, read by a
-// thread that sleeps until one comes: GLUT's loop knows nothing of them, and
-// sleeps itself while the window is covered.
+// The focus changes of the window come to a thread of their own: GLUT's loop
+// knows nothing of them, and sleeps itself while the window is covered.
 void watchFocus(Display* display, Window window)
 {
-    xcb_connection_t* connection = xcb_connect(DisplayString(display), nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        return;
-    }
-    const std::uint32_t events = XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_VISIBILITY_CHANGE;
-    // Checked, so that the server has it before the focus is first set.
-    const xcb_void_cookie_t selected = xcb_change_window_attributes_checked(
-        connection, static_cast<xcb_window_t>(window), XCB_CW_EVENT_MASK, &events);
-    std::free(xcb_request_check(connection, selected));
-    std::thread(keepFocusOn, connection, static_cast<xcb_window_t>(window)).detach();
+    watchWindowEvents(display, window, XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_VISIBILITY_CHANGE,
+                      keepFocusOn);
 }
 
 }  // namespace
