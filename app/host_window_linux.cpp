@@ -16,9 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
-#include <thread>
 
 #include "app/host_window.h"
+#include "app/x11_watch.h"
 
 namespace {
 
@@ -63,30 +63,18 @@ void endAtOnce()
     _exit(0);
 }
 
-// The same prompt end on a host's signal, however busy the loop is, but by that
-// signal: a host that ends its saver with SIGTERM takes an exit of its own (even
-// with status 0) for a crash, and the screen-saver daemon logs it as one.
-void endBySignal(int signal)
+// A host's signal ends the process at once, however busy the loop is, and by
+// that signal: a host that ends its saver with SIGTERM takes an exit of its own
+// (even with status 0) for a crash, and the screen-saver daemon logs it as one.
+// The standard action does exactly that; it is set again in case whoever started
+// us left a signal ignored.
+void endOnSignals()
 {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
-    sigaction(signal, &standard, nullptr);
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, signal);
-    sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
-    raise(signal);
-    _exit(128 + signal);  // not reached: the signal's standard action ends the process
-}
-
-void endOnSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = endBySignal;
-    sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
+        sigaction(signal, &standard, nullptr);
 }
 
 bool windowAttributes(Window window, XWindowAttributes& attributes)
@@ -208,7 +196,7 @@ void endIfHostIsGone()
         endAtOnce();
 }
 
-void endWhenTheHostGoes(xcb_connection_t* connection)
+void endWhenTheHostGoes(xcb_connection_t* connection, xcb_window_t)
 {
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
         const bool hostGone = (event->response_type & 0x7f) == XCB_DESTROY_NOTIFY;
@@ -223,24 +211,13 @@ void endWhenTheHostGoes(xcb_connection_t* connection)
 // and uses the answer unchecked: once the window is gone it may take a size made
 // of garbage and spend seconds clearing buffers of that size. The drawing loop
 // cannot notice the end until such a frame is done, so a thread on a connection of
-// its own ends the process as soon as the host's window is destroyed. XCB, since
-// its connections may be used from any thread without Xlib's thread set-up.
+// its own ends the process as soon as the host's window is destroyed. Without a
+// second connection the drawing loop still ends on the host's DestroyNotify.
 void watchTheHostsEnd()
 {
-    xcb_connection_t* connection = xcb_connect(DisplayString(display), nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        return;  // the drawing loop still ends on the host's DestroyNotify
-    }
-    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    const xcb_void_cookie_t selected =
-        xcb_change_window_attributes_checked(connection, static_cast<xcb_window_t>(host),
-                                             XCB_CW_EVENT_MASK, &events);
-    if (xcb_generic_error_t* error = xcb_request_check(connection, selected)) {
-        std::free(error);
+    if (watchWindowEvents(display, host, XCB_EVENT_MASK_STRUCTURE_NOTIFY, endWhenTheHostGoes) ==
+        WindowWatch::kWindowGone)
         endAtOnce();  // gone before we could watch it
-    }
-    std::thread(endWhenTheHostGoes, connection).detach();
 }
 
 void handlePendingEvents()
