@@ -90,6 +90,35 @@ const char* parseDelay(const std::string& text, long& delay)
     return nullptr;
 }
 
+// A value from the command line or the environment as a message shows it: in
+// double quotes, on one line whatever it holds. Line ends, tabs, quotes and
+// backslashes are escaped as in C (\n, \t, \", \\), and every other byte
+// outside printable ASCII as \xNN, so that nothing in it can reach the terminal
+// as a control sequence (the values are numbers; a non-ASCII byte is a mistake).
+std::string shownValue(const std::string& value)
+{
+    std::string shown = "\"";
+    for (const char c : value) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '"' || c == '\\')
+            shown += std::string("\\") + c;
+        else if (byte < 0x20 || byte > 0x7e) {
+            static const char digits[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 0xf];
+        } else
+            shown += c;
+    }
+    return shown + "\"";
+}
+
 }  // namespace
 
 HostRequest delayRequestFor(int argc, char** argv)
@@ -113,30 +142,6 @@ HostRequest hostRequestFor(int argc, char** argv, const char* environmentValue)
     if (request.given && request.problem == nullptr)
         request.problem = parseWindow(request.value, request.window);
     return request;
-}
-
-std::string shownValue(const std::string& value)
-{
-    std::string shown = "\"";
-    for (const char c : value) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\n')
-            shown += "\\n";
-        else if (c == '\t')
-            shown += "\\t";
-        else if (c == '\r')
-            shown += "\\r";
-        else if (c == '"' || c == '\\')
-            shown += std::string("\\") + c;
-        else if (byte < 0x20 || byte > 0x7e) {
-            static const char digits[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += digits[byte >> 4];
-            shown += digits[byte & 0xf];
-        } else
-            shown += c;
-    }
-    return shown + "\"";
 }
 
 std::string hostRequestMessage(const HostRequest& request, const char* problem)

@@ -23,17 +23,12 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // empty value counts as unset. The option, when present, wins over it.
 HostRequest hostRequestFor(int argc, char** argv, const char* environmentValue);
 
-// A value from the command line or the environment as a message shows it: in
-// double quotes, on one line whatever it holds. Line ends, tabs, quotes and
-// backslashes are escaped as in C (\n, \t, \", \\), and every other byte
-// outside printable ASCII as \xNN, so that nothing in it can reach the terminal
-// as a control sequence (the values are numbers; a non-ASCII byte is a mistake).
-std::string shownValue(const std::string& value);
-
 // The pause between frames that a host asks for as the daemon's savers take it:
 // --delay or -delay, then the value or "=value", anywhere after the switch. Its
 // source, value and problem as for a window; `delay` in microseconds.
 HostRequest delayRequestFor(int argc, char** argv);
 
-// One line for standard error: the source, the value and what is wrong with it.
+// One line for standard error: the source, the value (quoted, with line ends,
+// control characters and other bytes outside printable ASCII escaped) and what
+// is wrong with it.
 std::string hostRequestMessage(const HostRequest& request, const char* problem);
