@@ -12,16 +12,14 @@ seconds=${2:-20}
 program=${3:-$root/$build/nimbral}
 . "$root/scripts/lib/xserver.sh"
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
 # Frames a second drawn into `host`, and the percent of one core that Nimbral
 # and the X server each used, over `seconds`.
 shares() {
   local host=$1 nimbral=$2 server=$3 n x rate
-  n=$(ticks "$nimbral")
-  x=$(ticks "$server")
+  n=$(cpu_ticks "$nimbral")
+  x=$(cpu_ticks "$server")
   rate=$("$root/$build/tools/frame_rate" "$host" "$seconds")
-  awk -v n=$(($(ticks "$nimbral") - n)) -v x=$(($(ticks "$server") - x)) -v t="$seconds" \
+  awk -v n=$(($(cpu_ticks "$nimbral") - n)) -v x=$(($(cpu_ticks "$server") - x)) -v t="$seconds" \
     -v hz="$(getconf CLK_TCK)" -v rate="$rate" \
     'BEGIN { printf "%5.1f frames/s   Nimbral %5.1f %%   X server %5.1f %%\n", rate, 100 * n / hz / t, 100 * x / hz / t }'
 }

@@ -12,6 +12,10 @@
 #   wait_for_window NAME [SECONDS]      waits until a window of exactly that name
 #                                       exists (default 10 s); fails otherwise
 #   window_geometry NAME                prints WIDTHxHEIGHT+X+Y of that window
+#   start_window_manager LOG            starts openbox as a client, its output in
+#                                       LOG, and waits until it manages the screen
+#                                       (20 s at most); its id in window_manager_pid
+#   cpu_ticks PID                       clock ticks of CPU the process has used
 #   stop_xserver                        ends it now
 
 xserver_pid=
@@ -109,3 +113,16 @@ window_geometry() {
     /^  Width/ {w = $2} /^  Height/ {h = $2}
     END {printf "%dx%d+%d+%d\n", w, h, x, y}'
 }
+
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+start_window_manager() {
+  local log=$1
+  HOME=$(dirname "$log") start_client openbox --sm-disable >"$log" 2>&1
+  window_manager_pid=$client_pid
+  wait_until 20 window_manager_runs && return 0
+  echo "openbox did not start; its log ends: $(tail -n 5 "$log" | tr '\n' ' ')" >&2
+  return 1
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

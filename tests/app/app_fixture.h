@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,29 @@
 inline const std::string kProgram = NIMBRAL_EXECUTABLE;
 inline const std::string kTitle = "Nimbral!";
 inline const std::string kCaption = "OpenGL Nimbral ScreenSaver";
+
+// A window as hosts name it on the command line.
+inline std::string hex(Window window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+// Waits until the process has used no CPU for a while (the frame it was drawing
+// is done), for at most `seconds`; false when it never rests.
+inline bool waitUntilAtRest(pid_t pid, double seconds = 10)
+{
+    double last = cpuSeconds(pid);
+    for (double waited = 0; waited < seconds; waited += 0.3) {
+        pause(0.3);
+        const double now = cpuSeconds(pid);
+        if (now == last)
+            return true;
+        last = now;
+    }
+    return false;
+}
 
 // Each test gets its own runtime folder, so its lock is its own.
 class AppTest : public ::testing::Test {

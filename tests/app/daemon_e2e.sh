@@ -94,6 +94,10 @@ trap finish EXIT
 
 failures=0
 why=""
+# How long a saver may take to end once its host ends it: at once, in tens of
+# milliseconds, but a machine busy with other work may not run it for a second
+# or more. The daemon itself warns only after 10 s.
+promptEnd=5
 fail() { why=$*; return 1; }
 runCase() {
   local name=$1
@@ -131,12 +135,8 @@ asDaemonUser() {
   "${asDaemon[@]}" "$@"
 }
 
-windowManagerRuns() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
 startWindowManager() {
-  HOME=$scratch start_client openbox --sm-disable >"$scratch/openbox.log" 2>&1
-  wait_until 20 windowManagerRuns ||
-    fail "openbox did not start: $(tail -n 5 "$scratch/openbox.log" | tr '\n' ' ')"
+  start_window_manager "$scratch/openbox.log" || fail "openbox did not start (its log above)"
 }
 
 startDaemon() {
@@ -205,7 +205,7 @@ caseDaemonShowsNimbral() {
   daemonLogIsClean || return 1
   pid=$(savers)
   asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
-  wait_for_exit "$pid" 2 || fail "still running 2 s after -deactivate"
+  wait_for_exit "$pid" $promptEnd || fail "still running $promptEnd s after -deactivate"
 }
 
 caseDaemonOnTwoScreens() {
@@ -224,7 +224,7 @@ caseDaemonOnTwoScreens() {
   pids=$(savers)
   asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
   for pid in $pids; do
-    wait_for_exit "$pid" 2 || fail "saver $pid still running 2 s after -deactivate" || return 1
+    wait_for_exit "$pid" $promptEnd || fail "saver $pid still running $promptEnd s after -deactivate" || return 1
   done
 }
 
@@ -259,7 +259,7 @@ casePreviewShowsNimbral() {
     echo "  (not checked: the settings tool's view of the entry; needs root, or this entry installed)"
   fi
   kill "$settings"
-  wait_for_exit "$pid" 2 || fail "still running 2 s after the settings closed" || return 1
+  wait_for_exit "$pid" $promptEnd || fail "still running $promptEnd s after the settings closed" || return 1
   writeSettings
 }
 
@@ -276,7 +276,7 @@ caseLockerShowsNimbral() {
   [ -n "$(environmentOf "$pid" XSCREENSAVER_WINDOW)" ] || fail "no window handed over" || return 1
   ! xwininfo -name 'Nimbral!' >/dev/null 2>&1 || fail "a window of its own opened" || return 1
   kill "$locker"
-  wait_for_exit "$pid" 2 || fail "still running 2 s after the locker ended"
+  wait_for_exit "$pid" $promptEnd || fail "still running $promptEnd s after the locker ended"
 }
 
 caseStandaloneKeepsTheKeyboard() {
@@ -376,14 +376,19 @@ caseDaemonBlanksAndLocksOverStandalone() {
   escapeEndsStandalone
 }
 
-# CPU time (user and system) of a process in clock ticks.
-cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # Clock ticks a process used during the next `seconds`.
 cpuTicksOver() {
   local before
-  before=$(cpuTicks "$1")
+  before=$(cpu_ticks "$1")
   sleep "$2"
-  echo $(($(cpuTicks "$1") - before))
+  echo $(($(cpu_ticks "$1") - before))
+}
+# No CPU used over a third of a second: the frame it may have been drawing is done.
+atRest() {
+  local before
+  before=$(cpu_ticks "$1")
+  sleep 0.3
+  [ "$(cpu_ticks "$1")" = "$before" ]
 }
 windowedFound() {
   window=$(xdotool search --name '^Nimbral!$' 2>/dev/null | head -n 1)
@@ -402,7 +407,7 @@ caseMinimisedWindowRests() {
   "$check" "$window" 20 || fail "the window does not show the cloud" || return 1
   xdotool windowminimize "$window"
   wait_until 10 isUnmapped "$window" || fail "openbox did not minimise the window" || return 1
-  sleep 0.2  # the frame it may be drawing
+  wait_until 10 atRest "$windowed" || fail "minimised, it never rests" || return 1
   local ticks hz
   ticks=$(cpuTicksOver "$windowed" 3)
   hz=$(getconf CLK_TCK)

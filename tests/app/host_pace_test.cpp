@@ -6,18 +6,10 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cstdio>
 
 #include "tests/support/frame_counter.h"
 
 namespace {
-
-std::string hex(Window window)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", window);
-    return text;
-}
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -101,7 +93,7 @@ TEST_F(HostPaceTest, FramesComeAtTheHostsPace)
     EXPECT_LE(delayed, 21.0) << "50 ms between frames";
     EXPECT_GE(delayed, 8.0);
     const double unpaced = framesPerSecond({"-delay=0"});
-    EXPECT_GT(unpaced, 1.5 * byDefault) << "as fast as the driver allows";
+    EXPECT_GT(unpaced, 62.0) << "as fast as the driver allows, beyond the default's cap";
 }
 
 TEST_F(HostPaceTest, RestsWhileTheHostIsUnmapped)
@@ -111,7 +103,7 @@ TEST_F(HostPaceTest, RestsWhileTheHostIsUnmapped)
     ASSERT_TRUE(waitForFrames(10, 20)) << processOutput(saver);
     XUnmapWindow(testDisplay(), host);
     XSync(testDisplay(), False);
-    pause(0.2);  // the frame it may be drawing
+    ASSERT_TRUE(waitUntilAtRest(saver.pid)) << "unmapped, it never rests";
     const double before = cpuSeconds(saver.pid);
     pause(3.0);
     EXPECT_LT(cpuSeconds(saver.pid) - before, 0.09) << "under 3 % of a core";

@@ -9,16 +9,8 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
-
-std::string hex(Window window)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", window);
-    return text;
-}
 
 // How long a saver may take to end once its host's window goes or the host
 // signals it: it ends at once, in tens of milliseconds, but on a machine busy

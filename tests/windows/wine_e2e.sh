@@ -253,13 +253,9 @@ pictureOf() {
 
 # --- a window manager ---------------------------------------------------------
 
-windowManagerRuns() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
 startWindowManager() {
-  HOME=$scratch openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-  windowManager=$!
-  wait_until 20 windowManagerRuns ||
-    fail "openbox did not start: $(tail -n 5 "$scratch/openbox.log" | tr '\n' ' ')"
+  start_window_manager "$scratch/openbox.log" || fail "openbox did not start (its log above)"
+  windowManager=$window_manager_pid
 }
 
 stopWindowManager() {
