@@ -25,8 +25,8 @@ std::optional<int> measureFadeSettling();
 // For onReshape, with the viewport set and before the buffers are cleared: the
 // measurement above, on the first window with room for the ramp.
 void measureFadeSettlingOnce(int width, int height);
-// None until measured, and when the fade never settles or is not a fixed
-// function of the pixel: then every frame fades the whole window.
+// None until measured, and when the measurement above found none: then every
+// frame fades the whole window.
 std::optional<int> measuredFadesUntilSettled();
 // The ramp faded again and again, read back after each fade (the measurement's
 // input, for tests). Disturbs the back buffer's lower-left 256 x 4 pixels.
