@@ -13,6 +13,6 @@ cmake --preset default
 cmake --build --preset default -j"$(nproc)" --target soak sim_soak nimbral
 
 echo "== The program for $minutes minutes"
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/tools/soak "$minutes" build/nimbral
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" build/tools/soak "$minutes" build/nimbral
 echo "== The simulation for $ticks ticks a layout"
 build/tools/sim_soak "$ticks"

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset")
 
 cmake --preset default
 cmake --build --preset default -j"$jobs"

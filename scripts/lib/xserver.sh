@@ -44,8 +44,10 @@ start_xserver() {
   [ "${#arguments[@]}" -gt 0 ] || arguments=(-screen 0 1280x1024x24)
   xserver_folder=$(mktemp -d)
   # Xvfb picks a free display itself and reports it once it accepts clients, so
-  # runs beside other virtual X servers cannot race for a display number.
-  Xvfb -displayfd 3 -nolisten tcp "${arguments[@]}" \
+  # runs beside other virtual X servers cannot race for a display number. It
+  # never resets: a client that connects while the server resets after its last
+  # client left (a check that the server answers, say) is turned away.
+  Xvfb -displayfd 3 -nolisten tcp -noreset "${arguments[@]}" \
     3>"$xserver_folder/display" 2>"$xserver_folder/log" &
   xserver_pid=$!
   trap stop_xserver EXIT
