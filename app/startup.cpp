@@ -70,6 +70,7 @@ void decideArgumentDrivenStart(const char* firstArgument)
     case HostWindowOpening::kNoDisplay:
         refuseHostWindow(request, "cannot open the display");
     }
+    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay});
     // Frames follow the display's refresh where the driver can pace them.
     requestSwapInterval(1);
     initRenderState();
