@@ -146,13 +146,14 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     } else {
         check(request.delay == -1, "a delay that was not given");
     }
+    // A usable window may still be refused once the host's display is asked about it.
+    if (!window.given)
+        return;
     for (const HostWindowOpening opening : {HostWindowOpening::kNoSuchWindow, HostWindowOpening::kInputOnly,
                                             HostWindowOpening::kNoGlVisual, HostWindowOpening::kNoDisplay}) {
-        if (window.given) {
-            GivenValue refusedOpening = window;
-            refusedOpening.problem = openingProblem(opening);
-            checkMessage(refusedOpening);
-        }
+        GivenValue refusedOpening = window;
+        refusedOpening.problem = openingProblem(opening);
+        checkMessage(refusedOpening);
     }
 }
 
