@@ -22,7 +22,6 @@ bool hostWindowsSupported();
 // into, and makes its context current. Selects nothing
 // on the host but its structure changes, so the host keeps its input and pointer.
 HostWindowOpening openHostWindow(std::uint32_t window);
-bool hostWindowIsOpen();
 
 // The loop that stands in for GLUT's: before the first frame and after every
 // change of the host's size `reshape`, then `idle` and, when a redisplay was
@@ -35,5 +34,6 @@ bool hostWindowIsOpen();
 [[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(),
                                     void (*reshape)(int, int));
 
+// The frames' output while the loop above runs (see useFrameOutput).
 void swapHostWindowBuffers();
 void requestHostRedisplay();

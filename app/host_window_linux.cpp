@@ -320,11 +320,6 @@ HostWindowOpening openHostWindow(std::uint32_t window)
     return HostWindowOpening::kOpened;
 }
 
-bool hostWindowIsOpen()
-{
-    return child != 0;
-}
-
 void runHostWindowLoop(long delay, void (*idle)(), void (*redisplay)(), void (*reshape)(int, int))
 {
     reshape(drawnWidth, drawnHeight);

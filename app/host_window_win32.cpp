@@ -14,11 +14,6 @@ HostWindowOpening openHostWindow(std::uint32_t /*window*/)
     return HostWindowOpening::kNoDisplay;
 }
 
-bool hostWindowIsOpen()
-{
-    return false;
-}
-
 void runHostWindowLoop(long, void (*)(), void (*)(), void (*)(int, int))
 {
     std::exit(0);

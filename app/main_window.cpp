@@ -28,6 +28,7 @@ void createMainWindow()
     glutInitWindowPosition(kWindowX, kWindowY);
     glutInitWindowSize(windowWidth, windowHeight);
     glutCreateWindow(kWindowTitle);
+    useFrameOutput({glutSwapBuffers, glutPostRedisplay});
     describeTopLevelWindow(findOwnTopLevelWindow(kWindowTitle));
     glutSetCursor(GLUT_CURSOR_NONE);
     // Frames follow the display's refresh where the driver can pace them, so

@@ -2,15 +2,13 @@
 
 #include <GL/freeglut.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/about_text.h"
-#include "app/host_request.h"
 #include "app/host_window.h"
 #include "app/main_window.h"
 #include "app/platform.h"
-#include "app/run_mode.h"
+#include "app/start_request.h"
 #include "app/view_state.h"
 #include "install/installer.h"
 #include "render/frame.h"
@@ -20,60 +18,44 @@
 
 namespace {
 
-[[noreturn]] void refuseHostWindow(const HostRequest& request, const char* problem)
+// Every start that is not a host's: the lock first, then whatever the switch
+// asks for. Ends the process unless the start runs a window of our own.
+void takeLockAndDecide(const StartRequest& request)
 {
-    std::fprintf(stderr, "%s\n", hostRequestMessage(request, problem).c_str());
-    std::exit(1);
-}
-
-// A screen-saver start that a host hands a window to draw into. The host decides
-// how many run (one per monitor, and a preview), so these take no lock.
-HostRequest hostRequestOf(int argc, char** argv)
-{
-    if (!hostWindowsSupported() || runModeFor(argv[1]) != RunMode::kScreenSaver)
-        return {};
-    HostRequest request = hostRequestFor(argc, argv, std::getenv(kHostWindowVariable));
-    if (request.problem != nullptr)
-        refuseHostWindow(request, request.problem);
-    const HostRequest delay = delayRequestFor(argc, argv);
-    if (delay.problem != nullptr)
-        refuseHostWindow(delay, delay.problem);
-    request.delay = delay.delay;
-    return request;
-}
-
-// An argument-driven start ends here unless it asks for the screen saver.
-void decideArgumentDrivenStart(const char* firstArgument)
-{
-    if (acquireInstanceLock(kInstanceMutexName) == InstanceLock::kAlreadyHeld)
+    if (request.takesLock && acquireInstanceLock(kInstanceMutexName) == InstanceLock::kAlreadyHeld)
         std::exit(0);
-    const RunMode mode = runModeFor(firstArgument);
-    if (mode == RunMode::kShowAbout)
+    if (request.mode == StartMode::kShowAbout)
         showInformationBox(kMessageCaption, kAboutText);
-    if (mode != RunMode::kScreenSaver)
+    if (request.mode == StartMode::kShowAbout || request.mode == StartMode::kEndSilently)
         std::exit(0);
 }
 
-[[noreturn]] void runInHostWindow(const HostRequest& request)
+// Drawn into a host's window, without GLUT: no window of our own, and no second
+// display connection that would never draw. Nothing on this path may call GLUT,
+// which ends the process when it was not started; in particular no key reaches
+// us here, so the reference cube (GLUT's wire cube) never shows.
+[[noreturn]] void runInHostWindow(StartRequest& request)
 {
-    switch (openHostWindow(request.window)) {
-    case HostWindowOpening::kOpened:
-        break;
-    case HostWindowOpening::kAlreadyServed:
+    const HostWindowOpening opening = openHostWindow(request.hostWindow);
+    if (opening == HostWindowOpening::kAlreadyServed)
         std::exit(0);
-    case HostWindowOpening::kNoSuchWindow:
-        refuseHostWindow(request, "no such window");
-    case HostWindowOpening::kInputOnly:
-        refuseHostWindow(request, "an InputOnly window cannot show a picture");
-    case HostWindowOpening::kNoGlVisual:
-        refuseHostWindow(request, "no OpenGL visual on that window's screen");
-    case HostWindowOpening::kNoDisplay:
-        refuseHostWindow(request, "cannot open the display");
+    if (opening != HostWindowOpening::kOpened) {
+        request.window.problem = openingProblem(opening);
+        refuseStart(request.window);
     }
+    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay});
     // Frames follow the display's refresh where the driver can pace them.
     requestSwapInterval(1);
     initRenderState();
     runHostWindowLoop(request.delay, onIdle, onDisplay, onReshape);
+}
+
+// GLUT takes its own options out of the arguments; whether the screen is
+// covered follows from what it leaves.
+void initGlut(StartRequest& request)
+{
+    glutInit(&request.glutArgumentCount, request.glutArguments);
+    request.coversScreen = request.glutArgumentCount > 1;
 }
 
 }  // namespace
@@ -81,24 +63,24 @@ void decideArgumentDrivenStart(const char* firstArgument)
 int runNimbral(int argc, char** argv)
 {
     runInstaller();
-    HostRequest host;
-    if (argc > 1) {
-        host = hostRequestOf(argc, argv);
-        if (!host.given)
-            decideArgumentDrivenStart(argv[1]);
+    StartRequest request =
+        startRequestFor(argc, argv, std::getenv(kHostWindowVariable), hostWindowsSupported());
+    if (const GivenValue* refused = refusedValue(request))
+        refuseStart(*refused);
+    if (request.mode == StartMode::kHostWindow) {
+        createParticles();
+        runInHostWindow(request);
     }
+    takeLockAndDecide(request);
 
-    // GLUT takes its own options out of argc and argv; the tests below see what is left.
-    glutInit(&argc, argv);
+    initGlut(request);
     createParticles();
-    if (host.given)
-        runInHostWindow(host);
-    if (argc > 1) {
+    if (request.coversScreen) {
         windowWidth = glutGet(GLUT_SCREEN_WIDTH);
         windowHeight = glutGet(GLUT_SCREEN_HEIGHT);
     }
     createMainWindow();
-    if (argc > 1)
+    if (request.coversScreen)
         restyleMainWindow();
     initRenderState();
     glutMainLoop();

@@ -22,3 +22,26 @@ void resetViewState()
     showBox = false;
     fogOn = false;
 }
+
+namespace {
+
+void noWindowYet() {}
+
+FrameOutput frameOutput{noWindowYet, noWindowYet};
+
+}  // namespace
+
+void useFrameOutput(FrameOutput output)
+{
+    frameOutput = output;
+}
+
+void swapFrameBuffers()
+{
+    frameOutput.swapBuffers();
+}
+
+void requestRedisplay()
+{
+    frameOutput.postRedisplay();
+}

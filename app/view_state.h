@@ -18,3 +18,17 @@ constexpr char kMessageCaption[] = "OpenGL Nimbral ScreenSaver";
 
 // Puts every variable back to its start value (used when a test needs a fresh view).
 void resetViewState();
+
+// Where frames go: the loop that owns the window (GLUT's, or the one that draws
+// into a host's window) hands over its buffer swap and redisplay request once,
+// before the first reshape, so that drawing and simulation need not know which
+// loop runs. Both functions must be given.
+struct FrameOutput {
+    void (*swapBuffers)();
+    void (*postRedisplay)();
+};
+void useFrameOutput(FrameOutput output);
+// Through the handed-over functions; before any hand-over there is no window to
+// show a frame in, and both do nothing.
+void swapFrameBuffers();
+void requestRedisplay();

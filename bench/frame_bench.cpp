@@ -12,7 +12,6 @@
 #include <ctime>
 #include <vector>
 
-#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "render/fade_tiles.h"
 #include "render/frame.h"
@@ -44,6 +43,7 @@ void startRun(const benchmark::State& state)
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(width, height);
     glutCreateWindow(kWindowTitle);
+    useFrameOutput({glutSwapBuffers, glutPostRedisplay});
     glutDisplayFunc([] {});
     initRenderState();
     for (int i = 0; i < 20; ++i)

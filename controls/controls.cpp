@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "sim/particles.h"
 

@@ -3,7 +3,6 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
-#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "render/drawn_area.h"
 #include "render/fade_tiles.h"

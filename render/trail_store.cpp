@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "render/driver_check.h"
 #include "render/gl_extensions.h"

@@ -2,9 +2,9 @@
 # Installs what is missing, builds Nimbral and runs every test: the unit and
 # end-to-end tests under Xvfb, the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Debian package checked, installed, run and
-# removed, two clean builds of the package compared, a bounded fuzzing run of
-# the run-mode decision, and the Windows folder, cross-built here, under Wine
-# and built twice more to compare.
+# removed, two clean builds of the package compared, bounded fuzzing runs of
+# the run-mode decision and the start request, and the Windows folder,
+# cross-built here, under Wine and built twice more to compare.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,10 +28,15 @@ cpack --config build/CPackConfig.cmake -B build/package
 tests/package/deb_test.sh build/package/nimbral_*.deb
 scripts/check-reproducible.sh deb
 
-echo "== Fuzzing the run-mode decision for 60 s"
+# The run-mode decision is ten lines and its target covers them in seconds; the
+# reader of the start request, which takes every window and delay value from
+# outside, gets the longer run.
+echo "== Fuzzing the run-mode decision for 30 s and the start request for 60 s"
 cmake --preset fuzz
 cmake --build --preset fuzz -j"$jobs"
-build-fuzz/tests/run_mode_fuzz -max_total_time="60" -print_final_stats=1 2>&1 | tail -n 3
+build-fuzz/tests/run_mode_fuzz -max_total_time="30" -print_final_stats=1 2>&1 | tail -n 3
+build-fuzz/tests/start_request_fuzz -dict=tests/fuzz/start_request.dict -max_total_time="60" \
+  -print_final_stats=1 2>&1 | tail -n 3
 
 # Windows, 64-bit only: wine32 must stay away, since with it installed the wine
 # wrapper always picks the 32-bit loader.

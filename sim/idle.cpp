@@ -1,4 +1,3 @@
-#include "app/frame_target.h"
 #include "app/view_state.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"

@@ -325,3 +325,32 @@ TEST_F(HostWindowTest, OnlyTheScreenSaverSwitchLooksForAHost)
     }
     EXPECT_TRUE(childrenOf(host).empty());
 }
+
+// A host's start opens no display of GLUT's, so a display that cannot be
+// reached is refused in the host's terms, at once.
+TEST_F(HostWindowTest, ADisplayThatCannotBeReachedIsRefusedWithOneLine)
+{
+    std::string ended;
+    children_.push_back(startPrivateXServer(ended));
+    ASSERT_FALSE(ended.empty()) << processOutput(children_.back());
+    stopProcess(children_.back());
+    const std::string window = "0x2400007";
+    for (const std::string& display : {std::string("DISPLAY"), "DISPLAY=" + ended}) {
+        SCOPED_TRACE(display);
+        const struct {
+            std::vector<std::string> arguments;
+            std::string environment;
+            std::string expected;
+        } cases[] = {
+            {{"/s", "--window-id", window}, "XSCREENSAVER_WINDOW",
+             "nimbral: --window-id \"" + window + "\": cannot open the display"},
+            {{"/s"}, "XSCREENSAVER_WINDOW=" + window,
+             "nimbral: XSCREENSAVER_WINDOW \"" + window + "\": cannot open the display"},
+        };
+        for (const auto& c : cases) {
+            ChildProcess& child = start(c.arguments, {display, c.environment});
+            EXPECT_EQ(waitForExit(child, 10), std::optional<int>(1));
+            EXPECT_EQ(processOutput(child), c.expected + "\n");
+        }
+    }
+}

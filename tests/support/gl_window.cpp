@@ -56,6 +56,7 @@ void openTestWindow(int width, int height)
         glutInitWindowPosition(0, 0);
         glutInitWindowSize(width, height);
         glutCreateWindow("nimbral-test");
+        useFrameOutput({glutSwapBuffers, glutPostRedisplay});
         glutDisplayFunc(ignoreDisplay);
         drainGlutEvents();
         // The first reshape comes before the render state, as in a screen-saver

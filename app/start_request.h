@@ -1,0 +1,76 @@
+// What a start asks for, read once from the command line and the environment:
+// the run mode, whether the per-user lock is taken, the host's window and pace,
+// and what GLUT is given and leaves. Start-up reads this value and nothing else
+// of the outside, and every start refused for a bad value is refused here, with
+// one line on standard error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/host_window.h"
+
+enum class StartMode {
+    kWindowed,     // no argument beyond the program's own name
+    kScreenSaver,  // the screen-saver switch: a window of our own
+    kHostWindow,   // the screen-saver switch with a host's window to draw into
+    kShowAbout,    // the configuration switch: the about box, then the end
+    kEndSilently,  // any other switch
+    kRefused,      // a window or delay value that cannot be used
+};
+
+// A value handed in from outside, as a message shows it.
+struct GivenValue {
+    bool given = false;             // the option, or the variable, is there
+    std::string source;             // the option as written, or the variable's name
+    std::string text;               // the value as it was given
+    bool missing = false;           // the option ends the command line
+    const char* problem = nullptr;  // what is wrong with it, or nullptr
+};
+
+struct StartRequest {
+    StartMode mode = StartMode::kWindowed;
+    // Argument-driven starts of our own take the per-user lock; a host decides
+    // how many of us run (one per monitor, and a preview), so its starts do not.
+    bool takesLock = false;
+
+    GivenValue window;             // --window-id, -window-id or XSCREENSAVER_WINDOW
+    std::uint32_t hostWindow = 0;  // the window, once the value is usable
+    GivenValue delayValue;         // --delay or -delay
+    long delay = -1;               // microseconds after each frame; -1: a 60 Hz display's pace
+
+    // The arguments GLUT is given; it takes its own options out of them.
+    int glutArgumentCount = 0;
+    char** glutArguments = nullptr;
+    // Decided once GLUT has taken its options: a screen-saver start still with an
+    // argument covers the screen. One whose only argument GLUT took as its own
+    // (nimbral -sync) opens the ordinary window, as it always has.
+    bool coversScreen = false;
+};
+
+constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
+
+// The run mode from the second character of the first argument, the system's
+// screen-saver switches (/s, /c, /p) and the window and delay values: hosts
+// name their window after --window-id or -window-id anywhere after the switch
+// (as the next argument, or joined on with "="), or else in XSCREENSAVER_WINDOW;
+// the pause after each frame after --delay or -delay in the same ways. Both are
+// looked at only in screen-saver starts, and only where hosts exist.
+// `windowVariable` is XSCREENSAVER_WINDOW's value, or nullptr when unset; an
+// empty value counts as unset, and the option wins over it. Reads nothing else.
+StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
+                             bool hostWindowsSupported);
+
+// The value that refuses the start (the window's first), or nullptr.
+const GivenValue* refusedValue(const StartRequest& request);
+
+// What is wrong with a host's window that could not be opened.
+const char* openingProblem(HostWindowOpening opening);
+
+// The one line for standard error: the source, the value (in double quotes,
+// with line ends, control characters and other bytes outside printable ASCII
+// escaped) and what is wrong with it.
+std::string refusalMessage(const GivenValue& value);
+
+// Prints refusalMessage(value) and ends the process with status 1.
+[[noreturn]] void refuseStart(const GivenValue& value);

@@ -1,0 +1,198 @@
+// Drives the reader of the start request with arbitrary command lines and
+// window variables: the input is split at zero bytes, the pieces before the
+// last are the arguments after the program's name and the last one is
+// XSCREENSAVER_WINDOW's value; an input without a zero byte is one argument,
+// with the variable unset. Each piece gets an allocation of its exact size, so
+// that AddressSanitizer catches a read past the end of one.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/start_request.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "start request: %s\n", what);
+    std::abort();
+}
+
+void check(bool holds, const char* what)
+{
+    if (!holds)
+        fail(what);
+}
+
+char* exactCopy(const std::string& text)
+{
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+bool isDigits(const std::string& text, bool hex)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (!(c >= '0' && c <= '9') && !(hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))))
+            return false;
+    return true;
+}
+
+// The window number the text names, read again by the C library; 0 for none.
+unsigned long long reparsedWindow(const std::string& text)
+{
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (!isDigits(digits, hex))
+        return 0;
+    return std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
+}
+
+// Undoes the quoting of a shown value from `at` (just past the opening quote)
+// up to the closing quote, which `at` is left on; false if the quoting is broken.
+bool unquote(const std::string& message, size_t& at, std::string& value)
+{
+    auto hexDigit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    for (; at < message.size() && message[at] != '"'; ++at) {
+        if (message[at] != '\\') {
+            value += message[at];
+            continue;
+        }
+        if (++at >= message.size())
+            return false;
+        const char escaped = message[at];
+        if (escaped == 'n' || escaped == 't' || escaped == 'r')
+            value += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : '\r';
+        else if (escaped == '"' || escaped == '\\')
+            value += escaped;
+        else if (escaped == 'x' && at + 2 < message.size() && hexDigit(message[at + 1]) >= 0 &&
+                 hexDigit(message[at + 2]) >= 0) {
+            value += static_cast<char>(hexDigit(message[at + 1]) * 16 + hexDigit(message[at + 2]));
+            at += 2;
+        } else
+            return false;
+    }
+    return at < message.size();
+}
+
+// One line of printable ASCII that names the source, gives the value back
+// exactly and ends with the problem.
+void checkMessage(const GivenValue& value)
+{
+    const std::string message = refusalMessage(value);
+    for (const char c : message)
+        check(c >= 0x20 && c <= 0x7e, "the message holds a byte outside printable ASCII");
+    const std::string start = "nimbral: " + value.source;
+    const std::string end = std::string(": ") + value.problem;
+    check(message.compare(0, start.size(), start) == 0, "the message does not name the source");
+    if (value.missing) {
+        check(message == start + end, "the message of a missing value is not source and problem");
+        return;
+    }
+    check(message.compare(start.size(), 2, " \"") == 0, "no quoted value after the source");
+    size_t at = start.size() + 2;
+    std::string shown;
+    check(unquote(message, at, shown), "the quoting of the value is broken");
+    check(shown == value.text, "the quoted value is not the value given");
+    check(message.substr(at + 1) == end, "the message does not end with the problem");
+}
+
+void checkRequest(const StartRequest& request, const std::vector<std::string>& arguments,
+                  const char* windowVariable)
+{
+    const bool switched = arguments.size() > 1;
+    const bool saver = switched && arguments[1].size() >= 2 && arguments[1][1] == 's';
+    const StartMode mode = request.mode;
+    check(switched || mode == StartMode::kWindowed, "a start without a switch is not windowed");
+    check(saver == (mode == StartMode::kScreenSaver || mode == StartMode::kHostWindow ||
+                    mode == StartMode::kRefused),
+          "the screen-saver switch and the mode disagree");
+    check(request.takesLock == (mode == StartMode::kScreenSaver || mode == StartMode::kShowAbout ||
+                                mode == StartMode::kEndSilently),
+          "the lock is taken by the wrong starts");
+    check(request.glutArgumentCount == static_cast<int>(arguments.size()), "GLUT is given another count");
+
+    const GivenValue* refused = refusedValue(request);
+    check((refused != nullptr) == (mode == StartMode::kRefused), "refused without a problem, or the reverse");
+    if (refused != nullptr) {
+        checkMessage(*refused);
+        return;
+    }
+    const GivenValue& window = request.window;
+    check(window.given == (mode == StartMode::kHostWindow), "a host's window without a window value");
+    if (window.given) {
+        check(request.hostWindow >= 1, "window 0 accepted");
+        check(reparsedWindow(window.text) == request.hostWindow, "the window is not the number given");
+        if (window.source == kHostWindowVariable)
+            check(windowVariable != nullptr && window.text == windowVariable, "not the variable's value");
+        else
+            check(window.source == "--window-id" || window.source == "-window-id", "an unknown window option");
+    }
+    if (request.delayValue.given) {
+        check(request.delay >= 0 && request.delay <= 10000000, "a delay outside 0 to 10 s");
+        const std::string& text = request.delayValue.text;
+        check(isDigits(text, false) && std::strtol(text.c_str(), nullptr, 10) == request.delay,
+              "the delay is not the number given");
+    } else {
+        check(request.delay == -1, "a delay that was not given");
+    }
+    // A usable window may still be refused once the host's display is asked about it.
+    if (!window.given)
+        return;
+    for (const HostWindowOpening opening : {HostWindowOpening::kNoSuchWindow, HostWindowOpening::kInputOnly,
+                                            HostWindowOpening::kNoGlVisual, HostWindowOpening::kNoDisplay}) {
+        GivenValue refusedOpening = window;
+        refusedOpening.problem = openingProblem(opening);
+        checkMessage(refusedOpening);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> pieces{""};
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            pieces.emplace_back();
+        else
+            pieces.back() += static_cast<char>(data[i]);
+    }
+    std::vector<std::string> arguments{"nimbral"};
+    char* windowVariable = nullptr;
+    if (pieces.size() == 1) {
+        if (size > 0)
+            arguments.push_back(pieces[0]);
+    } else {
+        arguments.insert(arguments.end(), pieces.begin(), pieces.end() - 1);
+        windowVariable = exactCopy(pieces.back());
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(exactCopy(argument));
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(arguments.size());
+
+    checkRequest(startRequestFor(argc, argv.data(), windowVariable, true), arguments, windowVariable);
+    // Where there are no hosts, no value from outside is looked at.
+    const StartRequest hostless = startRequestFor(argc, argv.data(), windowVariable, false);
+    check(hostless.mode != StartMode::kHostWindow && hostless.mode != StartMode::kRefused,
+          "a host's value looked at where there are no hosts");
+    for (int i = 0; i < argc; ++i)
+        check(arguments[static_cast<size_t>(i)] == argv[static_cast<size_t>(i)], "an argument was changed");
+
+    for (char* copy : argv)
+        std::free(copy);
+    std::free(windowVariable);
+    return 0;
+}
