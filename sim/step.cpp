@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-void stepParticleIn(Particle* set, int count, std::int32_t index)
+void stepParticle(Particle* set, int count, std::int32_t index)
 {
     Particle& self = set[index];
     const float x = self.x;
@@ -43,10 +43,5 @@ void stepParticleIn(Particle* set, int count, std::int32_t index)
 void tickParticles(Particle* set, int count)
 {
     for (int i = 0; i < count; ++i)
-        stepParticleIn(set, count, i);
-}
-
-void stepParticle(Particle& particle, std::int32_t index)
-{
-    stepParticleIn(&particle - index, kParticleCount, index);
+        stepParticle(set, count, i);
 }

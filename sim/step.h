@@ -8,13 +8,12 @@
 
 constexpr double kAttractionStrength = 1e-6;
 
-// Pairs (i, j) for j > i of `set`, then the move of particle i.
-void stepParticleIn(Particle* set, int count, std::int32_t index);
-// One tick of a set of any size: stepParticleIn for every index in order.
+// The step of particle `index` of `set`: the pairs (index, j) for every later
+// j, then its move. Earlier records are left as they are.
+void stepParticle(Particle* set, int count, std::int32_t index);
+// One tick of a set of any size: stepParticle for every index in order; the
+// reference that the shipped tick (sim/tick_fast.h) matches bit for bit.
 void tickParticles(Particle* set, int count);
-
-// The record of particle `index` of `particles`, stepped against its later partners.
-void stepParticle(Particle& particle, std::int32_t index);
 
 // GLUT idle handler: one tick while `running` is set, and a redisplay every call.
 void onIdle();

@@ -77,8 +77,6 @@ TickPath widestSupportedPath()
     return TickPath::kPlain;
 }
 
-alignas(64) float processScratch[tickScratchFloats(kParticleCount)];
-
 }  // namespace
 
 bool tickPathSupported(TickPath path)
@@ -141,9 +139,4 @@ void tickParticlesOn(TickPath path, Particle* set, int count, float* scratch)
         break;
     }
     moveAndStore(columns, set);
-}
-
-void tickAllParticles()
-{
-    tickParticlesOn(shippedTickPath(), particles, kParticleCount, processScratch);
 }

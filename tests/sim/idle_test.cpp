@@ -33,7 +33,7 @@ TEST_F(IdleTest, RunningIdleTicksExactlyAsStepParticleInIndexOrder)
     std::vector<Particle> expected = records;
     for (int tick = 0; tick < 5; ++tick) {
         for (int i = 0; i < kParticleCount; ++i)
-            stepParticleIn(expected.data(), kParticleCount, i);
+            stepParticle(expected.data(), kParticleCount, i);
     }
     for (int tick = 0; tick < 5; ++tick)
         onIdle();

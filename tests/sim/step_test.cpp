@@ -69,17 +69,21 @@ TEST(Step, FirstTickMovesEveryParticleByItsNewVelocity)
     }
 }
 
-TEST(Step, StepParticleWorksOnTheSharedSetInIndexOrder)
+TEST(Step, StepOfOneParticleMovesItAndPullsOnlyItsLaterPartners)
 {
-    std::vector<Particle> expected = seededLayout();
-    tickParticles(expected.data(), kParticleCount);
-    std::vector<Particle> shared = seededLayout();
-    particles = shared.data();
-    for (int i = 0; i < kParticleCount; ++i)
-        stepParticle(particles[i], i);
-    particles = nullptr;
-    for (int i = 0; i < kParticleCount; ++i)
-        EXPECT_EQ(0, std::memcmp(&expected[i], &shared[i], sizeof(Particle))) << i;
+    const std::vector<Particle> before = seededLayout();
+    std::vector<Particle> set = before;
+    constexpr int kStepped = 250;
+    stepParticle(set.data(), kParticleCount, kStepped);
+    for (int i = 0; i < kStepped; ++i)
+        EXPECT_EQ(0, std::memcmp(&before[i], &set[i], sizeof(Particle))) << "earlier record " << i;
+    EXPECT_EQ(set[kStepped].x, before[kStepped].x + set[kStepped].vx);
+    EXPECT_NE(set[kStepped].vx, 0.0f);
+    for (int i = kStepped + 1; i < kParticleCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(set[i].x, before[i].x) << "later partners move only in their own step";
+        EXPECT_NE(set[i].vx, before[i].vx) << "every later partner is pulled";
+    }
 }
 
 TEST(Step, MomentumAndCentreOfMassStayPutOverManyTicks)
@@ -134,7 +138,7 @@ TEST(Step, TheLastParticleMovesToo)
 {
     Particle pair[2] = {atRest(0, 0, 0, 1.0f), atRest(1, 0, 0, 1.0f)};
     pair[1].vx = 0.25f;
-    stepParticleIn(pair, 2, 1);
+    stepParticle(pair, 2, 1);
     EXPECT_EQ(pair[1].x, 1.25f);
     EXPECT_EQ(pair[0].vx, 0.0f) << "earlier particles are not touched";
 }

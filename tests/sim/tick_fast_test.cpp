@@ -19,6 +19,25 @@
 
 namespace {
 
+// The test program is linked with the paths' entry wrapped (see
+// tests/CMakeLists.txt): every call from another file passes through here, which
+// notes the path asked for and runs the real tick.
+std::vector<TickPath> pathsAskedFor;
+
+}  // namespace
+
+// tickParticlesOn(TickPath, Particle*, int, float*) by its linker names.
+extern "C" void __real__Z15tickParticlesOn8TickPathP8ParticleiPf(TickPath path, Particle* set, int count,
+                                                                  float* scratch);
+extern "C" void __wrap__Z15tickParticlesOn8TickPathP8ParticleiPf(TickPath path, Particle* set, int count,
+                                                                  float* scratch)
+{
+    pathsAskedFor.push_back(path);
+    __real__Z15tickParticlesOn8TickPathP8ParticleiPf(path, set, count, scratch);
+}
+
+namespace {
+
 constexpr TickPath kVectorPaths[] = {TickPath::kSse2, TickPath::kAvx2, TickPath::kAvx512};
 
 // Seeded like the program, with some motion already, so that no velocity is zero.
@@ -228,8 +247,11 @@ TEST(FastTick, TickOfTheSharedSetRunsTheShippedPath)
     std::vector<Particle> shared = seededLayout();
     particles = shared.data();
     resetViewState();
+    pathsAskedFor.clear();
     for (int tick = 0; tick < 3; ++tick)
         tickAllParticles();
     particles = nullptr;
     EXPECT_EQ(firstDifference(expected, shared), -1);
+    const std::vector<TickPath> shippedThrice(3, shippedTickPath());
+    EXPECT_EQ(pathsAskedFor, shippedThrice) << "the shared set is ticked on the shipped path, once a tick";
 }
