@@ -1,7 +1,5 @@
 #include "controls/controls.h"
 
-#include <GL/gl.h>
-
 #include <cstdlib>
 
 #include "app/frame_target.h"
@@ -37,11 +35,8 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/)
         showBox = !showBox;
         break;
     case kKeyFog:
+        // The next frame fogs the scene or not.
         fogOn = !fogOn;
-        if (fogOn)
-            glEnable(GL_FOG);
-        else
-            glDisable(GL_FOG);
         break;
     case kKeyReseed:
         seedAllParticles();
