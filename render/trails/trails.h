@@ -8,7 +8,8 @@
 // last drawn holds a value the fade leaves as it is, so the fade here touches
 // only the tiles drawn into within the frames a pixel needs to settle: the same
 // picture pixel for pixel. At 3840 x 2160 on llvmpipe that took the shipped frame
-// from 45 to 53 ms of CPU with the whole-window fade to 9 to 10 ms (BENCHMARKS.md).
+// from 45 to 53 ms of CPU with the whole-window fade to 9.3 to 10.3 ms, in three
+// runs of the frame benchmark (BENCHMARKS.md).
 //
 // How many fades settle a pixel, whether swaps keep the back buffer, and
 // whether a tile may be faded as one point all depend on the driver: one probe
