@@ -88,13 +88,12 @@ void startTrails(int width, int height)
 void fadeTrails()
 {
     const int span = settlingSpanFrames();
-    startTileFrame();
     if (trails.inUse.area == FadeArea::kDrawnTiles && span > 0 && trails.depthClearedSinceReshape) {
+        startTileFrame();
         fadeRecentTiles(span, pointTileSizeInUse());
         return;
     }
-    fadeWholeWindow();
-    trails.depthClearedSinceReshape = true;
+    fadeTrailsOverWholeWindow();
 }
 
 void fadeTrailsOverWholeWindow()
