@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "app/view_state.h"
-#include "render/fade_tiles.h"
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
-#include "render/trail_fade.h"
-#include "render/trail_store.h"
+#include "render/trails/trail_fade.h"
+#include "render/trails/trail_options.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
 
@@ -31,7 +30,8 @@ std::vector<Particle> benchParticles(kParticleCount);
 
 // range(0), range(1): window size; range(2): 1 for the texture-kept trails;
 // range(3): the fade tile's edge in pixels, 0 for the fade over the whole window.
-void startRun(const benchmark::State& state)
+// Tiles may be faded as points unless `tilePoints` says no.
+void startRun(const benchmark::State& state, bool tilePoints = true)
 {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -48,10 +48,13 @@ void startRun(const benchmark::State& state)
     initRenderState();
     for (int i = 0; i < 20; ++i)
         glutMainLoopEvent();
-    useTrailKeeping(state.range(2) != 0 ? TrailKeeping::kTexture : TrailKeeping::kBackBuffer);
-    useFadeArea(state.range(3) != 0 ? FadeArea::kDrawnTiles : FadeArea::kWholeWindow);
+    TrailOptions options;
+    options.keeping = state.range(2) != 0 ? TrailKeeping::kTexture : TrailKeeping::kBackBuffer;
+    options.area = state.range(3) != 0 ? FadeArea::kDrawnTiles : FadeArea::kWholeWindow;
     if (state.range(3) != 0)
-        useFadeTileSize(static_cast<int>(state.range(3)));
+        options.tileSize = static_cast<int>(state.range(3));
+    options.tilePoints = tilePoints;
+    useTrailOptions(options);
     onReshape(width, height);
     particles = benchParticles.data();
     resetRandomGenerator();
@@ -64,9 +67,9 @@ void tickAndDraw(SpriteDrawing drawing)
     drawFrame(drawing);
 }
 
-void frame(benchmark::State& state, SpriteDrawing drawing)
+void frame(benchmark::State& state, SpriteDrawing drawing, bool tilePoints = true)
 {
-    startRun(state);
+    startRun(state, tilePoints);
     for (int i = 0; i < kWarmUpFrames; ++i)
         tickAndDraw(drawing);
     glFinish();
@@ -79,8 +82,7 @@ void frame(benchmark::State& state, SpriteDrawing drawing)
 // The shipped frame with its tiles faded as rectangles where it would use points.
 void shippedWithRectangles(benchmark::State& state)
 {
-    useTilePoints(false);
-    frame(state, SpriteDrawing::kBatched);
+    frame(state, SpriteDrawing::kBatched, false);
 }
 
 // The floor: a frame that does nothing but swap.
@@ -133,10 +135,10 @@ double pixelsIn(const std::vector<int>& corners)
 double fadedShare()
 {
     fadedRectangles.assign(8, 0);
-    if (fadeArea() == FadeArea::kWholeWindow || !measuredFadesUntilSettled())
+    if (trailOptions().area == FadeArea::kWholeWindow || settlingSpanFrames() == 0)
         return 100.0;
     std::vector<int>& corners = fadedRectangles;
-    collectRecentTiles(*measuredFadesUntilSettled() * framesBetweenDrawsIntoOneBuffer(), corners);
+    collectRecentTiles(TileAges{0, settlingSpanFrames()}, corners);
     return 100.0 * pixelsIn(corners) / (static_cast<double>(windowWidth) * windowHeight);
 }
 
@@ -154,7 +156,7 @@ void parts(benchmark::State& state)
         timer.lap("tick");
         restoreTrailImage();
         timer.lap("restore");
-        fadeTrails(fadeArea());
+        fadeTrails();
         timer.lap("fade");
         setCamera();
         drawSpritesBatched();
@@ -185,7 +187,8 @@ void fadeShape(benchmark::State& state)
         corners = {0, 0, width, 0, width, top, 0, top};
     }
     for (auto _ : state) {
-        drawFadeOver(corners);
+        beginFade();
+        drawFadeRectangles(corners);
         glFinish();
     }
     state.counters["rectangles"] = static_cast<double>(corners.size() / 8);

@@ -1,7 +1,5 @@
 #include "controls/controls.h"
 
-#include <GL/gl.h>
-
 #include <cstdlib>
 
 #include "app/view_state.h"
@@ -36,11 +34,8 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/)
         showBox = !showBox;
         break;
     case kKeyFog:
+        // The next frame fogs the scene or not.
         fogOn = !fogOn;
-        if (fogOn)
-            glEnable(GL_FOG);
-        else
-            glDisable(GL_FOG);
         break;
     case kKeyReseed:
         seedAllParticles();

@@ -3,7 +3,7 @@
 // for rasterisation, texture filtering and line smoothing.
 #pragma once
 
-#include "render/fade_tiles.h"
+#include "render/trails/trails.h"
 
 struct ScenePoint {
     float x, y, z;

@@ -5,11 +5,9 @@
 
 #include "app/view_state.h"
 #include "render/drawn_area.h"
-#include "render/fade_tiles.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
-#include "render/trail_fade.h"
-#include "render/trail_store.h"
+#include "render/trails/trails.h"
 #include "sim/particles.h"
 
 namespace {
@@ -41,22 +39,20 @@ void onReshape(int width, int height)
     updateProjectionAspect();
     loadPerspective();
     glViewport(0, 0, width, height);
-    detectTrailKeepingOnce(width, height);
-    measureFadeSettlingOnce(width, height);
-    checkTilePointsOnce(width, height);
+    probeTrailDriverOnce(width, height);
     // Both buffers start black, so the trails start afresh after every resize.
     glClear(GL_COLOR_BUFFER_BIT);
     swapFrameBuffers();
     glClear(GL_COLOR_BUFFER_BIT);
     swapFrameBuffers();
-    startTrailStore(width, height);
-    startFadeArea(width, height);
+    startTrails(width, height);
 }
 
 void setCamera()
 {
     updateProjectionAspect();
     loadPerspective();
+    glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -kCameraDistance);
     glRotated(static_cast<double>(rotationX), 1.0, 0.0, 0.0);
     glRotated(static_cast<double>(rotationY), 0.0, 1.0, 0.0);
@@ -64,7 +60,7 @@ void setCamera()
 
 void drawReferenceCube()
 {
-    glDisable(GL_TEXTURE_2D);
+    useCubeState();
     glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
     glutWireCube(1.0);
     constexpr float h = 0.5f;
@@ -75,9 +71,7 @@ void drawReferenceCube()
 
 void drawSpritesOneByOne()
 {
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_ALPHA_TEST);
-    glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
+    useSpriteState();
     for (int i = 0; i < kParticleCount; ++i) {
         const Particle& particle = particles[i];
         glColor3f(particle.vx * particle.vy * particle.vz * kRedFactor, particle.mass,
@@ -105,7 +99,10 @@ void drawFrame(SpriteDrawing sprites)
 {
     const bool reference = sprites == SpriteDrawing::kOneByOne;
     restoreTrailImage();
-    fadeTrails(reference ? FadeArea::kWholeWindow : fadeArea());
+    if (reference)
+        fadeTrailsOverWholeWindow();
+    else
+        fadeTrails();
     setCamera();
     if (showBox)
         drawReferenceCube();

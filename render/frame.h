@@ -6,7 +6,6 @@ constexpr double kFieldOfView = 45.0;
 constexpr double kNearPlane = 1.0;
 constexpr double kFarPlane = 100.0;
 constexpr float kCameraDistance = 3.0f;
-constexpr float kFadeAlpha = 0.2f;
 constexpr float kRedFactor = 1e7f;
 constexpr float kSpriteHalfSizeFactor = 0.01f;
 
@@ -16,13 +15,14 @@ void onReshape(int width, int height);
 void onDisplay();
 
 // The parts of a frame, in the order onDisplay runs them after the trail fade
-// (render/trail_fade.h); tests use them too. Each marks where it draws.
+// (render/trails/trails.h); tests use them too. Each sets the GL state it draws
+// with and marks where it draws.
 void setCamera();
 void drawReferenceCube();
 void drawSpritesOneByOne();
 
-// Which frame to draw: the shipped one (sprites batched, the fade as chosen by
-// useFadeArea), or the reference that issues the sprites' calls one by one over
+// Which frame to draw: the shipped one (sprites batched, the fade as the trail
+// options choose), or the reference that issues the sprites' calls one by one over
 // a fade of the whole window (tests and benchmarks compare the two).
 enum class SpriteDrawing { kBatched, kOneByOne };
 // A whole frame, swap included; onDisplay is drawFrame(SpriteDrawing::kBatched).

@@ -55,14 +55,47 @@ void setFogParameters()
     glFogf(GL_FOG_END, kFogEnd);
 }
 
-void initRenderState()
+void applyViewFog()
+{
+    if (fogOn)
+        glEnable(GL_FOG);
+    else
+        glDisable(GL_FOG);
+}
+
+namespace {
+
+void useSceneState()
 {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.1f);
+    glDepthRange(0.0, 1.0);
+    glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    applyViewFog();
+}
+
+}  // namespace
+
+void useCubeState()
+{
+    useSceneState();
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void useSpriteState()
+{
+    useSceneState();
+    glEnable(GL_ALPHA_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
+}
+
+void initRenderState()
+{
+    glAlphaFunc(GL_GREATER, 0.1f);
     glEnable(GL_LINE_SMOOTH);
     glLineWidth(1.5f);
     glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
@@ -74,7 +107,5 @@ void initRenderState()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSpriteTextureSize, kSpriteTextureSize, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, kSpriteTexture);
     setFogParameters();
-    if (fogOn)
-        glEnable(GL_FOG);
     glEnable(GL_CULL_FACE);
 }

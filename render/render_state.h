@@ -1,5 +1,7 @@
-// The lasting GL state of every frame: depth, alpha test, blending, lines,
-// the sprite texture and the fog parameters. Set once, before the main loop.
+// The GL state of the frames. What lasts (the sprite texture, the fog's
+// parameters, lines, face culling, the alpha test's threshold) is set once,
+// before the main loop; what a stage of a frame draws with, each stage sets
+// for itself when it starts, so that none depends on what ran before it.
 #pragma once
 
 #include <GL/gl.h>
@@ -15,3 +17,15 @@ void initRenderState();
 // Linear black fog from 3 to 5 units before the eye, as initRenderState sets it;
 // GL_FOG itself is left as it is.
 void setFogParameters();
+// GL_FOG on or off as the view state's fogOn says: the one place the user's
+// fog switch reaches GL.
+void applyViewFog();
+
+// The stages that draw the scene: depth tested and written, blended by alpha,
+// fogged as the user chose.
+// The reference cube's smoothed lines: untextured, and not alpha-tested, which
+// would cut off the faint edges of the smoothing.
+void useCubeState();
+// The sprites: the sprite texture, texels of little alpha dropped so that they
+// leave the depth buffer alone.
+void useSpriteState();

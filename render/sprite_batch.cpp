@@ -4,7 +4,6 @@
 
 #include "app/view_state.h"
 #include "render/drawn_area.h"
-#include "render/fade_tiles.h"
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "sim/particles.h"
@@ -83,9 +82,7 @@ void fillSpriteVertices(SpriteVertex* vertices, const BillboardAxes& axes)
 
 void drawSpritesBatched()
 {
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_ALPHA_TEST);
-    glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
+    useSpriteState();
     fillSpriteVertices(spriteVertices, billboardAxes(rotationX, rotationY));
     glInterleavedArrays(GL_T2F_C3F_V3F, 0, spriteVertices);
     glDrawArrays(GL_QUADS, 0, kParticleCount * kVerticesPerSprite);

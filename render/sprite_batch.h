@@ -21,5 +21,6 @@ struct BillboardAxes {
 BillboardAxes billboardAxes(float rotationXDegrees, float rotationYDegrees);
 // The four vertices of every particle's sprite, in index order.
 void fillSpriteVertices(SpriteVertex* vertices, const BillboardAxes& axes);
-// Needs the camera of setCamera as the modelview matrix, like drawSpritesOneByOne.
+// Needs the camera of setCamera as the modelview matrix, like drawSpritesOneByOne;
+// sets the rest of the state it draws with.
 void drawSpritesBatched();

@@ -7,6 +7,7 @@
 
 #include "app/view_state.h"
 #include "controls/controls.h"
+#include "render/frame.h"
 #include "tests/support/seeded_scene_test.h"
 
 using ControlsTest = SeededSceneTest;
@@ -45,6 +46,7 @@ TEST_F(ControlsTest, KeysToggleTheirFlagsAndNothingElseReacts)
         EXPECT_TRUE(running);
         EXPECT_FALSE(showBox);
         EXPECT_FALSE(fogOn);
+        onDisplay();
         EXPECT_FALSE(glIsEnabled(GL_FOG));
     }
     EXPECT_EQ(std::memcmp(layout.data(), records.data(), sizeof(Particle) * kParticleCount), 0);
@@ -53,11 +55,14 @@ TEST_F(ControlsTest, KeysToggleTheirFlagsAndNothingElseReacts)
     EXPECT_FALSE(running);
     onKeyboard('b', 0, 0);
     EXPECT_TRUE(showBox);
+    // The fog key switches the fog of the frames that follow.
     onKeyboard('f', 0, 0);
     EXPECT_TRUE(fogOn);
+    onDisplay();
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     onKeyboard('f', 0, 0);
     EXPECT_FALSE(fogOn);
+    onDisplay();
     EXPECT_FALSE(glIsEnabled(GL_FOG));
     onKeyboard(' ', 0, 0);
     onKeyboard('b', 0, 0);

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "app/view_state.h"
-#include "render/fade_tiles.h"
 #include "render/frame.h"
 #include "render/render_state.h"
-#include "render/trail_fade.h"
-#include "render/trail_store.h"
+#include "render/trails/driver_probe.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -141,10 +139,11 @@ TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheSta
         initRenderState();
         c.set();
         const std::vector<double> before = stateSnapshot();
-        EXPECT_TRUE(backBufferSurvivesSwaps());
+        const DriverFindings found = probeDriver(kFadeTileSize);
+        EXPECT_NE(found.backBuffer, BackBufferAfterSwap::kLost);
         // Rounded to nearest, as the frames' fade on llvmpipe: 255, 204, 163, ... 3, 2.
-        EXPECT_EQ(measureFadeSettling(), 21);
-        EXPECT_TRUE(pointFadesExactlyOneTile(kFadeTileSize));
+        EXPECT_EQ(found.fadesUntilSettled, 21);
+        EXPECT_EQ(found.pointTileSize, kFadeTileSize);
         EXPECT_TRUE(sameState(before, stateSnapshot()));
         fogOn = false;
         glMatrixMode(GL_MODELVIEW);
@@ -164,8 +163,9 @@ TEST_F(DriverCheckTest, TheFirstReshapeBeforeTheRenderStateMeasuredTheFramesCoun
 {
     // The test window's first reshape runs before initRenderState, in the order
     // of start-up when the window system sends the size during the restyling.
-    EXPECT_EQ(measuredFadesUntilSettled(), 21);
-    EXPECT_TRUE(fadesTilesAsPoints());
+    ASSERT_TRUE(driverFindings().has_value());
+    EXPECT_EQ(driverFindings()->fadesUntilSettled, 21);
+    EXPECT_EQ(driverFindings()->pointTileSize, kFadeTileSize);
 }
 
 TEST_F(DriverCheckTest, AFadeUnlikeTheFramesIsRefusedSoTheWholeWindowIsFaded)
@@ -173,8 +173,10 @@ TEST_F(DriverCheckTest, AFadeUnlikeTheFramesIsRefusedSoTheWholeWindowIsFaded)
     // A blend equation the frames never use: the fade keeps the brighter of the
     // two, darkens nothing, and "settles" at once.
     glBlendEquation(GL_MAX);
-    EXPECT_EQ(measureFadeSettling(), std::nullopt);
-    EXPECT_FALSE(pointFadesExactlyOneTile(kFadeTileSize));
+    const DriverFindings unlike = probeDriver(kFadeTileSize);
+    EXPECT_EQ(unlike.fadesUntilSettled, std::nullopt);
+    EXPECT_EQ(unlike.pointTileSize, 0);
     glBlendEquation(GL_FUNC_ADD);
-    EXPECT_EQ(measureFadeSettling(), 21) << "the control: the same measurement with the frames' equation";
+    EXPECT_EQ(probeDriver(kFadeTileSize).fadesUntilSettled, 21)
+        << "the control: the same measurement with the frames' equation";
 }

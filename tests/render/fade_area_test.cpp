@@ -11,11 +11,11 @@
 
 #include "app/view_state.h"
 #include "controls/controls.h"
-#include "render/fade_settling.h"
-#include "render/fade_tiles.h"
 #include "render/frame.h"
-#include "render/trail_fade.h"
-#include "render/trail_store.h"
+#include "render/trails/driver_probe.h"
+#include "render/trails/fade_settling.h"
+#include "render/trails/fade_tiles.h"
+#include "render/trails/trail_options.h"
 #include "sim/step.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"
@@ -34,9 +34,7 @@ protected:
     void SetUp() override { startFreshScene(kWidth, kHeight); }
     void TearDown() override
     {
-        useFadeArea(FadeArea::kDrawnTiles);
-        useTilePoints(true);
-        useTrailKeeping(detectedTrailKeeping());
+        useTrailOptions(TrailOptions{});
         endScene();
         openTestWindow(kWidth, kHeight);
         useHiddenParticles();
@@ -44,12 +42,14 @@ protected:
 
     // Runs `frames` frames of the script from a fresh start: the idle handler,
     // then the display handler, as GLUT calls them.
-    static Frames run(FadeArea area, TrailKeeping keeping, int frames, const Script& script)
+    static Frames run(FadeArea area, TrailKeeping keeping, int frames, const Script& script, bool tilePoints = true)
     {
-        useFadeArea(area);
-        useTrailKeeping(keeping);
+        TrailOptions options;
+        options.area = area;
+        options.keeping = keeping;
+        options.tilePoints = tilePoints;
+        useTrailOptions(options);
         resetViewState();
-        glDisable(GL_FOG);
         Frames shown;
         for (int frame = 0; frame < frames; ++frame) {
             script(frame);
@@ -65,7 +65,7 @@ protected:
     static double recentShare()
     {
         std::vector<int> corners;
-        collectRecentTiles(*measuredFadesUntilSettled(), corners);
+        collectRecentTiles(TileAges{0, *driverFindings()->fadesUntilSettled}, corners);
         long long area = 0;
         for (size_t at = 0; at + 8 <= corners.size(); at += 8)
             area += static_cast<long long>(corners[at + 2] - corners[at]) * (corners[at + 5] - corners[at + 1]);
@@ -129,18 +129,20 @@ constexpr int kSessionFrames = 340;
 TEST_F(FadeAreaTest, LlvmpipeSettlesEveryValueAfterTwentyOneFades)
 {
     // Rounded to nearest: 255, 204, 163, ... 3, 2, and 2 stays 2.
-    ASSERT_EQ(measuredFadesUntilSettled(), 21);
+    ASSERT_TRUE(driverFindings().has_value());
+    ASSERT_EQ(driverFindings()->fadesUntilSettled, 21);
     onReshape(kWidth, kHeight);
     const std::vector<std::vector<unsigned char>> readings = readFadedRamp(40);
     EXPECT_EQ(fadesUntilSettled(readings, 3), 21);
     for (unsigned char value : readings.back())
         EXPECT_LE(value, 2) << "old trails settle at 2 of 255 or less";
-    EXPECT_TRUE(fadesTilesAsPoints()) << "a point of the tile's size fades exactly that tile";
+    EXPECT_EQ(driverFindings()->pointTileSize, kFadeTileSize) << "a point of the tile's size fades exactly that tile";
 }
 
 TEST_F(FadeAreaTest, UserSessionShowsTheSamePixelsEveryFrameWhicheverWayTrailsAreKept)
 {
-    ASSERT_TRUE(measuredFadesUntilSettled().has_value());
+    ASSERT_TRUE(driverFindings().has_value());
+    ASSERT_TRUE(driverFindings()->fadesUntilSettled.has_value());
     struct Way {
         const char* what;
         TrailKeeping keeping;
@@ -151,13 +153,12 @@ TEST_F(FadeAreaTest, UserSessionShowsTheSamePixelsEveryFrameWhicheverWayTrailsAr
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         const TrailKeeping keeping = way.keeping;
-        useTilePoints(way.points);
-        const Frames reference = run(FadeArea::kWholeWindow, keeping, kSessionFrames, userSession);
+        const Frames reference = run(FadeArea::kWholeWindow, keeping, kSessionFrames, userSession, way.points);
         int partlyFaded = 0;
         const Frames tiled = run(FadeArea::kDrawnTiles, keeping, kSessionFrames, [&](int frame) {
             userSession(frame);
             partlyFaded += frame > 0 && recentShare() < 0.75 ? 1 : 0;
-        });
+        }, way.points);
         EXPECT_TRUE(samePictures(reference, tiled));
         EXPECT_GT(litPixels(reference[100]), 5000) << "trails are on screen";
         EXPECT_GT(partlyFaded, 100) << "the fade skipped a good part of the window in many frames";

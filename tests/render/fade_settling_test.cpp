@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "render/fade_settling.h"
+#include "render/trails/fade_settling.h"
 
 namespace {
 

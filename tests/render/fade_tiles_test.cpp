@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "render/drawn_area.h"
-#include "render/fade_tiles.h"
+#include "render/trails/fade_tiles.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST(FadeTiles, RectanglesCoverTheRecentTilesExactlyOnce)
         startTileFrame();
         for (const PixelBox& box : c.boxes)
             markDrawn(box);
-        collectRecentTiles(0, corners);
+        collectRecentTiles({0, 0}, corners);
         EXPECT_EQ(coverage(corners, c.width, c.height), tilesOf(c.boxes, c.width, c.height, c.tile));
     }
 }
@@ -100,7 +100,7 @@ TEST(FadeTiles, PointsAndEdgeRectanglesCoverTheRecentTilesExactlyOnce)
         startTileFrame();
         for (const PixelBox& box : c.boxes)
             markDrawn(box);
-        collectRecentTileCentres(0, centres, corners);
+        collectRecentTileCentres({0, 0}, centres, corners);
         // A point of the tile's size covers the square around its centre.
         for (size_t at = 0; at + 2 <= centres.size(); at += 2) {
             const int left = static_cast<int>(centres[at]) - 8, bottom = static_cast<int>(centres[at + 1]) - 8;
@@ -126,40 +126,40 @@ TEST(FadeTiles, TilesStayRecentForTheGivenFramesAndStartCleanAfterAReshape)
     for (int frame = 3; frame <= 6; ++frame)
         startTileFrame();
     // Frame 6: drawn 5 and 4 frames ago.
-    collectRecentTiles(5, corners);
+    collectRecentTiles({0, 5}, corners);
     EXPECT_EQ(corners.size(), 16u);
-    collectRecentTiles(4, corners);
+    collectRecentTiles({0, 4}, corners);
     EXPECT_EQ(corners, (std::vector<int>{32, 32, 48, 32, 48, 48, 32, 48}));
-    collectRecentTiles(3, corners);
+    collectRecentTiles({0, 3}, corners);
     EXPECT_TRUE(corners.empty());
     // Split by age: drawn 4 to 5 frames ago, and 5 frames ago only.
-    collectRecentTiles(5, corners, 4);
+    collectRecentTiles({4, 5}, corners);
     EXPECT_EQ(corners.size(), 16u);
-    collectRecentTiles(5, corners, 5);
+    collectRecentTiles({5, 5}, corners);
     EXPECT_EQ(corners, (std::vector<int>{0, 0, 16, 0, 16, 16, 0, 16}));
     std::vector<float> centres;
-    collectRecentTileCentres(5, centres, corners, 5);
+    collectRecentTileCentres({5, 5}, centres, corners);
     EXPECT_EQ(centres, (std::vector<float>{8.0f, 8.0f}));
     EXPECT_TRUE(corners.empty());
-    collectRecentTileCentres(6, centres, corners, 6);
+    collectRecentTileCentres({6, 6}, centres, corners);
     EXPECT_TRUE(centres.empty()) << "nothing drawn 6 frames ago";
 
     markWholeWindowDrawn();
-    collectRecentTiles(0, corners);
+    collectRecentTiles({0, 0}, corners);
     EXPECT_EQ(corners, (std::vector<int>{0, 0, 64, 0, 64, 64, 0, 64})) << "one rectangle";
     forgetTileDrawing(1, 0);
     forgetTileDrawing(9, 9);  // outside: ignored
-    collectRecentTiles(0, corners);
+    collectRecentTiles({0, 0}, corners);
     EXPECT_EQ(coverage(corners, 64, 64), tilesOf({{0, 0, 16, 16}, {32, 0, 64, 16}, {0, 16, 64, 64}}, 64, 64, 16));
 
     startFadeTiles(64, 0, 16);
     startTileFrame();
     markWholeWindowDrawn();
     markDrawn({0, 0, 64, 64});
-    collectRecentTiles(100, corners);
+    collectRecentTiles({0, 100}, corners);
     EXPECT_TRUE(corners.empty()) << "a window of no height has no tiles";
     startFadeTiles(64, 64, 16);
-    collectRecentTiles(1000, corners);
+    collectRecentTiles({0, 1000}, corners);
     EXPECT_TRUE(corners.empty()) << "a reshape leaves every tile clean";
 }
 

@@ -6,9 +6,8 @@
 #include <utility>
 
 #include "app/view_state.h"
-#include "render/fade_tiles.h"
 #include "render/frame.h"
-#include "render/trail_fade.h"
+#include "render/trails/trail_options.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -115,7 +114,9 @@ TEST_F(FrameTest, EachFrameKeepsFourFifthsOfThePreviousImage)
 {
     for (FadeArea area : {FadeArea::kWholeWindow, FadeArea::kDrawnTiles}) {
         SCOPED_TRACE(area == FadeArea::kWholeWindow ? "whole window" : "drawn tiles");
-        useFadeArea(area);
+        TrailOptions options;
+        options.area = area;
+        useTrailOptions(options);
         onReshape(kWidth, kHeight);
         // Start from white in both buffers; with no sprite in sight each frame only fades.
         glClearColor(1, 1, 1, 1);
@@ -137,7 +138,7 @@ TEST_F(FrameTest, EachFrameKeepsFourFifthsOfThePreviousImage)
             EXPECT_EQ(frontPixel(kWidth - 1, kHeight - 1).g, pixel.g);
         }
     }
-    useFadeArea(FadeArea::kDrawnTiles);
+    useTrailOptions(TrailOptions{});
 }
 
 TEST_F(FrameTest, ReshapeLeavesBothBuffersBlack)
@@ -166,10 +167,7 @@ TEST_F(FrameTest, FogDarkensFarSpritesAndLeavesNearOnes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "z " << c.z << " fog " << c.fog);
-        if (c.fog)
-            glEnable(GL_FOG);
-        else
-            glDisable(GL_FOG);
+        fogOn = c.fog;
         onReshape(kWidth, kHeight);
         placeTestParticle(0, 0.0f, 0.0f, c.z, 1.0f);
         onDisplay();

@@ -84,10 +84,7 @@ TEST_F(SpriteBatchTest, BatchedSpritesMatchTheCallForCallReference)
         rotationX = scene.rotationX;
         rotationY = scene.rotationY;
         showBox = scene.box;
-        if (scene.fog)
-            glEnable(GL_FOG);
-        else
-            glDisable(GL_FOG);
+        fogOn = scene.fog;
         const std::vector<GLubyte> reference = frameFromBlack(SpriteDrawing::kOneByOne);
         ASSERT_GT(litPixels(reference), 1000) << "the scene shows many sprites";
         const ImageDifference difference =

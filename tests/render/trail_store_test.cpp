@@ -8,7 +8,7 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
-#include "render/trail_store.h"
+#include "render/trails/driver_probe.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
 #include "tests/support/gl_window.h"
@@ -30,10 +30,17 @@ protected:
     }
     void TearDown() override
     {
-        useTrailKeeping(detectedTrailKeeping());
+        useTrailOptions(TrailOptions{});
         endScene();
         onReshape(kWidth, kHeight);
         useHiddenParticles();
+    }
+
+    static void useTrailKeeping(TrailKeeping keeping)
+    {
+        TrailOptions options;
+        options.keeping = keeping;
+        useTrailOptions(options);
     }
 
     // Frames of the program's first layout in motion, from black.
@@ -70,8 +77,9 @@ protected:
 
 TEST_F(TrailStoreTest, XvfbKeepsTheBackBufferAndTheMarksAreClearedAfterwards)
 {
-    EXPECT_TRUE(backBufferSurvivesSwaps());
-    EXPECT_EQ(detectedTrailKeeping(), TrailKeeping::kBackBuffer);
+    EXPECT_NE(probeDriver(kFadeTileSize).backBuffer, BackBufferAfterSwap::kLost);
+    ASSERT_TRUE(driverFindings().has_value());
+    EXPECT_NE(driverFindings()->backBuffer, BackBufferAfterSwap::kLost) << "the first reshape chose the back buffer";
     onReshape(kWidth, kHeight);
     for (Rgb pixel : {frontPixel(0, 0), backPixel(0, 0)}) {
         EXPECT_EQ(pixel.r + pixel.g + pixel.b, 0);
@@ -89,8 +97,7 @@ TEST_F(TrailStoreTest, BothKeepingsGiveTheSamePicture)
         showBox = c.box;
         rotationX = c.rotationX;
         rotationY = c.rotationY;
-        if (c.fog)
-            glEnable(GL_FOG);
+        fogOn = c.fog;
         const std::vector<GLubyte> backBuffer = trailsAfterFrames(TrailKeeping::kBackBuffer, 12);
         const std::vector<GLubyte> texture = trailsAfterFrames(TrailKeeping::kTexture, 12);
         ASSERT_GT(litPixels(backBuffer), 3000) << "trails are on screen";

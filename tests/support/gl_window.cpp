@@ -87,13 +87,11 @@ void startFreshScene(int width, int height)
 {
     resetViewState();
     openTestWindow(width, height);
-    glDisable(GL_FOG);
 }
 
 void endScene()
 {
     resetViewState();
-    glDisable(GL_FOG);
     glutDisplayFunc(ignoreDisplay);
 }
 

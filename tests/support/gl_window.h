@@ -16,9 +16,9 @@ struct Rgb {
 // Opens the window once per process and makes it current, with a first reshape
 // before the render state is set; later calls resize it.
 void openTestWindow(int width, int height);
-// A fresh scene: the view state at its start values, fog off, the window at this size.
+// A fresh scene: the view state at its start values (fog off), the window at this size.
 void startFreshScene(int width, int height);
-// Puts the view state and fog back for the next test.
+// Puts the view state back for the next test.
 void endScene();
 
 // Runs GLUT's event loop until it has nothing left to deliver.

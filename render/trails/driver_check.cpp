@@ -1,4 +1,4 @@
-#include "render/driver_check.h"
+#include "render/trails/driver_check.h"
 
 #include <GL/gl.h>
 
@@ -37,13 +37,10 @@ void setFrameBufferState()
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    // The fade lies at eye distance 0, nearer than the fog starts; the same fog
-    // as the frames', switched as the user left it, lets it be seen to be so.
+    // The fog as the frames' scene has it, from the same switch; the fade's own
+    // state then turns it off, as in the frames.
     setFogParameters();
-    if (fogOn)
-        glEnable(GL_FOG);
-    else
-        glDisable(GL_FOG);
+    applyViewFog();
 }
 
 constexpr GLenum kPixelStoreZeros[] = {GL_PACK_ROW_LENGTH,    GL_PACK_SKIP_ROWS,     GL_PACK_SKIP_PIXELS,

@@ -1,4 +1,4 @@
-#include "render/fade_settling.h"
+#include "render/trails/fade_settling.h"
 
 #include <array>
 #include <cmath>

@@ -2,15 +2,13 @@
 // into square tiles; each remembers the last frame that drew into it. A pixel
 // faded often enough after its last drawing holds a value the fade leaves as it
 // is, so only tiles drawn into within that many frames need the fade at all.
-// Plain bookkeeping: nothing here calls GL.
+// Plain bookkeeping: nothing here calls GL. Marking what a frame draws into is
+// declared with the frames' interface, render/trails/trails.h.
 #pragma once
 
 #include <vector>
 
-// Window pixels from left to right and bottom to top; right and top excluded.
-struct PixelBox {
-    int left, bottom, right, top;
-};
+#include "render/trails/trails.h"
 
 // Edge of a tile in pixels, chosen by measurement (BENCHMARKS.md).
 constexpr int kFadeTileSize = 16;
@@ -22,22 +20,23 @@ constexpr int kFadeTileSize = 16;
 void startFadeTiles(int width, int height, int tileSize = kFadeTileSize);
 // The next frame: drawing marked from here on belongs to it.
 void startTileFrame();
-// This frame draws into (part of) these pixels; outside the window is ignored.
-void markDrawn(const PixelBox& box);
-void markWholeWindowDrawn();
 
-// Rectangles covering exactly the tiles last drawn into in this frame or the
-// `frames` before it, as x, y corner pairs, four corners a rectangle in
-// counter-clockwise order. Neighbouring tiles of a row make one rectangle, and
-// rows of the same extent one above the other merge. Replaces `corners`. With
-// `newestAge`, only the tiles last drawn into at least that many frames ago.
-void collectRecentTiles(int frames, std::vector<int>& corners, int newestAge = 0);
+// Tiles last drawn into between `newest` and `oldest` frames ago, both
+// included; 0 is this frame.
+struct TileAges {
+    int newest, oldest;
+};
+
+// Rectangles covering exactly the tiles of these ages, as x, y corner pairs,
+// four corners a rectangle in counter-clockwise order. Neighbouring tiles of a
+// row make one rectangle, and rows of the same extent one above the other
+// merge. Replaces `corners`.
+void collectRecentTiles(TileAges ages, std::vector<int>& corners);
 
 // The same tiles split for drawing as points of the tile's size: the centres
 // (x, y pairs) of those lying whole inside the window, and the tiles cut by its
 // right or bottom edge as rectangles (as above, one a tile). Replaces both.
-void collectRecentTileCentres(int frames, std::vector<float>& centres, std::vector<int>& edgeCorners,
-                              int newestAge = 0);
+void collectRecentTileCentres(TileAges ages, std::vector<float>& centres, std::vector<int>& edgeCorners);
 
 // For tests: as if nothing had been drawn into this tile since the reshape
 // (rows counted from the bottom one).

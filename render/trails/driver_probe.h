@@ -1,0 +1,27 @@
+// The one probe of the driver that the trails rest on: how its swaps treat the
+// back buffer, how many fades settle a pixel, and whether a tile may be faded
+// as one point. Each check draws into the back buffer's lower-left corner and
+// reads it back, bracketed by render/trails/driver_check.h: it sees the state
+// the frames draw with, whatever its caller left set, and leaves that state as
+// it found it.
+#pragma once
+
+#include <vector>
+
+#include "render/trails/trail_options.h"
+
+// The corner every check fits in with tiles of this size: four tiles wide and
+// three high for the point check, and at least the ramp of the settling count.
+int probeWidth(int tileSize);
+int probeHeight(int tileSize);
+
+// All three checks, points checked for tiles of `tileSize` pixels. Disturbs the
+// back buffer's corner and one pixel of the front buffer, which the caller then
+// clears.
+DriverFindings probeDriver(int tileSize);
+
+// The ramp the settling count fades: every value of every channel in each group
+// of four rows, at other places in each group, so that a result that depends on
+// where the pixel lies (dithering) shows. Faded `fades` times in the frames'
+// fade state, read back after each fade (readings[0] as written).
+std::vector<std::vector<unsigned char>> readFadedRamp(int fades);

@@ -1,0 +1,111 @@
+#include "render/trails/trail_fade.h"
+
+#include <GL/glu.h>
+
+#include "app/view_state.h"
+
+namespace {
+
+// Recent tiles of one age, as they are drawn: centres of points where the
+// driver fades a point as exactly its tile, rectangles for the rest.
+struct FadeTileSet {
+    std::vector<float> centres;
+    std::vector<int> corners;
+};
+// Kept between frames so that collecting allocates nothing once warm.
+struct FadeTileSets {
+    FadeTileSet older;
+    FadeTileSet lastFrame;
+};
+FadeTileSets tileSets;
+
+void collectFadeTiles(TileAges ages, int pointTileSize, FadeTileSet& tiles)
+{
+    if (pointTileSize > 0) {
+        collectRecentTileCentres(ages, tiles.centres, tiles.corners);
+    } else {
+        tiles.centres.clear();
+        collectRecentTiles(ages, tiles.corners);
+    }
+}
+
+void drawFadeTiles(const FadeTileSet& tiles, int pointTileSize)
+{
+    drawFadePoints(tiles.centres, pointTileSize);
+    drawFadeRectangles(tiles.corners);
+}
+
+}  // namespace
+
+void beginFade()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, static_cast<double>(windowWidth), 0.0, static_cast<double>(windowHeight));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDepthMask(GL_FALSE);
+    // The quads lie at depth 0.5 against a buffer just cleared to 1.0 and pass
+    // everywhere; not testing them spares the driver a depth read per pixel.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_FOG);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
+}
+
+void drawFadeRectangles(const std::vector<int>& corners)
+{
+    if (corners.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_INT, 0, corners.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void drawFadePoints(const std::vector<float>& centres, int size)
+{
+    if (centres.empty())
+        return;
+    glPointSize(static_cast<float>(size));
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, centres.data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(centres.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPointSize(1.0f);
+}
+
+void fadeWholeWindow()
+{
+    // A clear writes only the depth the mask lets through.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    beginFade();
+    glBegin(GL_QUADS);
+    glVertex2i(0, 0);
+    glVertex2i(windowWidth, 0);
+    glVertex2i(windowWidth, windowHeight);
+    glVertex2i(0, windowHeight);
+    glEnd();
+}
+
+void fadeRecentTiles(int spanFrames, int pointTileSize)
+{
+    // Depth is below 1.0 only where the last frame drew, in tiles it marked:
+    // only those get the depth back, from the fade itself with a depth range
+    // of 1 to 1, exactly the value a clear writes. The older tiles are faded in
+    // colour alone, which costs llvmpipe about a third less a pixel.
+    constexpr int kLastFrame = 1;
+    collectFadeTiles(TileAges{kLastFrame + 1, spanFrames}, pointTileSize, tileSets.older);
+    collectFadeTiles(TileAges{0, kLastFrame}, pointTileSize, tileSets.lastFrame);
+    beginFade();
+    drawFadeTiles(tileSets.older, pointTileSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(1.0, 1.0);
+    glDepthMask(GL_TRUE);
+    drawFadeTiles(tileSets.lastFrame, pointTileSize);
+}

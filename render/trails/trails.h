@@ -1,0 +1,52 @@
+// The trails: the image of earlier frames kept from one frame to the next and
+// darkened a little every frame. This header is all that frames use; the knobs
+// of tests and benchmarks are in render/trails/trail_options.h.
+//
+// Why the fade is tiled: software rasterisers such as Mesa's llvmpipe fill every
+// pixel they blend, so a fade over the whole window costs a full-screen blend
+// every frame, whatever the scene draws. A pixel faded often enough after it was
+// last drawn holds a value the fade leaves as it is, so the fade here touches
+// only the tiles drawn into within the frames a pixel needs to settle: the same
+// picture pixel for pixel. At 3840 x 2160 on llvmpipe that took the shipped frame
+// from 45 to 53 ms of CPU with the whole-window fade to 9.3 to 10.3 ms, in three
+// runs of the frame benchmark (BENCHMARKS.md).
+//
+// How many fades settle a pixel, whether swaps keep the back buffer, and
+// whether a tile may be faded as one point all depend on the driver: one probe
+// at the first reshape with room for it finds out. Until then, and when the
+// fade is found not to settle, frames fade the whole window and keep the trails
+// in the back buffer.
+#pragma once
+
+// The share of a pixel's value that each frame's fade takes away.
+constexpr float kFadeAlpha = 0.2f;
+
+// Window pixels from left to right and bottom to top; right and top excluded.
+struct PixelBox {
+    int left, bottom, right, top;
+};
+
+// For onReshape, with the viewport set and before both buffers are cleared:
+// the driver's probe, once, on the first window with room for it.
+void probeTrailDriverOnce(int width, int height);
+// For onReshape, once both buffers are black: the trails start afresh at this
+// size, with the options last chosen.
+void startTrails(int width, int height);
+
+// The stages of a frame that belong to the trails, in the order a frame runs
+// them; each sets the GL state it draws with.
+// The kept image back into the back buffer (nothing where the back buffer keeps it).
+void restoreTrailImage();
+// The depth buffer back to 1.0 and the fade, with the camera not yet set: over
+// the tiles drawn into lately as the options choose, putting the depth back
+// only in those the last frame drew into.
+void fadeTrails();
+// The same over the whole window, every pixel's depth cleared: the reference frame.
+void fadeTrailsOverWholeWindow();
+// The finished frame into the kept image, before the swap.
+void saveTrailImage();
+
+// What the stages drawing the scene tell the fade: this frame draws into (part
+// of) these pixels; outside the window is ignored.
+void markDrawn(const PixelBox& box);
+void markWholeWindowDrawn();
