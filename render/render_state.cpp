@@ -1,5 +1,7 @@
 #include "render/render_state.h"
 
+#include <GL/glu.h>
+
 #include "app/view_state.h"
 
 namespace {
@@ -61,6 +63,15 @@ void applyViewFog()
         glEnable(GL_FOG);
     else
         glDisable(GL_FOG);
+}
+
+void useWindowPixelView()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, static_cast<double>(windowWidth), 0.0, static_cast<double>(windowHeight));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
 namespace {

@@ -21,6 +21,10 @@ void setFogParameters();
 // fog switch reaches GL.
 void applyViewFog();
 
+// The stages that draw in window pixels (the trails' fade and the kept image):
+// an orthographic projection over the window and no modelview transform.
+void useWindowPixelView();
+
 // The stages that draw the scene: depth tested and written, blended by alpha,
 // fogged as the user chose.
 // The reference cube's smoothed lines: untextured, and not alpha-tested, which

@@ -1,8 +1,7 @@
 #include "render/trails/trail_fade.h"
 
-#include <GL/glu.h>
-
 #include "app/view_state.h"
+#include "render/render_state.h"
 
 namespace {
 
@@ -39,11 +38,7 @@ void drawFadeTiles(const FadeTileSet& tiles, int pointTileSize)
 
 void beginFade()
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, static_cast<double>(windowWidth), 0.0, static_cast<double>(windowHeight));
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    useWindowPixelView();
     glDepthMask(GL_FALSE);
     // The quads lie at depth 0.5 against a buffer just cleared to 1.0 and pass
     // everywhere; not testing them spares the driver a depth read per pixel.

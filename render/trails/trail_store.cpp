@@ -1,9 +1,8 @@
 #include "render/trails/trail_store.h"
 
-#include <GL/glu.h>
-
 #include "app/view_state.h"
 #include "render/gl_extensions.h"
+#include "render/render_state.h"
 
 namespace {
 
@@ -78,11 +77,7 @@ void restoreTrailImage()
 {
     if (!textureInUse())
         return;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, static_cast<double>(windowWidth), 0.0, static_cast<double>(windowHeight));
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    useWindowPixelView();
     // A plain copy: no blending, no depth, no fog, the texel times white.
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
