@@ -68,9 +68,11 @@ namesEveryWindows() {
 check "the manifest names Windows 7, 8, 8.1 and 10/11" namesEveryWindows
 check "the manifest asks for Common Controls 6" \
   hasInManifest 'name="Microsoft.Windows.Common-Controls" version="6\.0\.0\.0"'
-# The icon's sizes as icotool lists them, e.g. "16 24 32 48 256".
+# The icon's sizes as icotool lists them, e.g. "16 24 32 48 256". icotool
+# reads a PNG image in an icon from a file only, not from a pipe.
 iconSizes() {
-  wrestool -x --type=14 "$folder/Install.exe" 2>/dev/null | icotool -l - 2>/dev/null |
+  wrestool -x --type=14 -o "$work/icon.ico" "$folder/Install.exe" 2>/dev/null
+  icotool -l "$work/icon.ico" 2>/dev/null |
     sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' '
 }
 check "Install.exe's icon holds 16, 24, 32, 48 and 256 px images" test "$(iconSizes)" = "16 24 32 48 256 "
