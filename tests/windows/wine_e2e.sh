@@ -327,9 +327,11 @@ casePreviewEndsSilently() {
 }
 
 # The window covers the screen without decorations, and a second screen-saver
-# start ends at once while the first runs.
-caseScreenSaverCoversTheScreen() {
-  start "$installFolder" /s
+# start ends at once while the first runs. `program` is started from `folder`
+# with `switch` (by default Install.exe from its folder with /s).
+checkScreenSaverCoversTheScreen() {
+  local folder=${1:-$installFolder} program=${2:-$installFolder/Install.exe} switch=${3:-/s}
+  startIn "$folder" "$program" "$switch"
   local window geometry hints
   window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
   waitUntilCovering "$window" || { endThroughWindow; return 1; }
@@ -337,14 +339,15 @@ caseScreenSaverCoversTheScreen() {
   [ "$hints" = 0x0 ] || { fail "decorations remain: $hints"; endThroughWindow; return 1; }
 
   local first=$programPid second
-  (cd "$installFolder" && exec timeout 20 wine "$installFolder/Install.exe" /s) >/dev/null 2>&1
+  (cd "$folder" && exec timeout 20 wine "$program" /s) >/dev/null 2>&1
   second=$?
   programPid=$first
-  [ "$second" = 0 ] || { fail "second /s: exit status $second"; endThroughWindow; return 1; }
+  [ "$second" = 0 ] || { fail "/s beside $switch: exit status $second"; endThroughWindow; return 1; }
   [ "$(timeout 5 xdotool search --onlyvisible --name "^${title}\$" | wc -l)" = 1 ] ||
     { fail "a second window opened"; endThroughWindow; return 1; }
   endThroughWindow
 }
+caseScreenSaverCoversTheScreen() { checkScreenSaverCoversTheScreen; }
 
 # A windowed program holds no lock and has the same title: the screen saver
 # restyles its own window, not the older one, and after clicks on it Escape
@@ -529,18 +532,7 @@ caseOlderInstalledCopyIsOfferedForReplacement() {
 # installed file with "/S": the screen saver covers the screen and holds the
 # lock, as with /s.
 caseShellVerbUpperCaseSStartsTheScreenSaver() {
-  startIn "$emptyFolder" "$system32/$installedName" /S
-  local window first=$programPid second
-  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
-  waitUntilCovering "$window" || { endThroughWindow; return 1; }
-  [ "$(decorationsOf "$window")" = 0x0 ] || { fail "decorations remain"; endThroughWindow; return 1; }
-  (cd "$emptyFolder" && exec timeout 20 wine "$system32/$installedName" /s) >/dev/null 2>&1
-  second=$?
-  programPid=$first
-  [ "$second" = 0 ] || { fail "/s beside /S: exit status $second"; endThroughWindow; return 1; }
-  [ "$(timeout 5 xdotool search --onlyvisible --name "^${title}\$" | wc -l)" = 1 ] ||
-    { fail "/s opened a second window beside /S"; endThroughWindow; return 1; }
-  endThroughWindow
+  checkScreenSaverCoversTheScreen "$emptyFolder" "$system32/$installedName" /S
 }
 
 # Every other upper-case switch still ends silently.
