@@ -7,6 +7,9 @@ RunMode runModeFor(const char* firstArgument)
         return RunMode::kEndSilently;
     switch (firstArgument[1]) {
     case 's':
+    // The shell's own verb for a screen saver, behind double-click and "Test",
+    // passes "/S" in upper case.
+    case 'S':
         return RunMode::kScreenSaver;
     case 'c':
         return RunMode::kShowAbout;

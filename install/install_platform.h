@@ -1,35 +1,43 @@
 // The operating-system calls of the self-installation, one implementation per
 // platform. Only Windows has one; the tests link a recording fake here.
+//
+// Paths and texts are UTF-8 of any length: the Windows implementation hands
+// them to the wide-character calls, so a folder named in any script works,
+// whatever the system's ANSI code page.
 #pragma once
 
-#include <cstddef>
+#include <optional>
+#include <string>
 
-// Writes the system folder, without a trailing backslash, into `folder` of
-// `capacity` bytes. Returns its length; 0 when it could not be found, and a
-// value of `capacity` or more (the size it would need) when it does not fit.
-std::size_t lookUpSystemFolder(char* folder, std::size_t capacity);
+#include "install/file_version.h"
 
-// Writes the full path of the running program into `path` of `capacity` bytes.
-// Returns its length; 0 when it could not be found, and `capacity` or more when
-// it does not fit (what is written then is cut short).
-std::size_t lookUpProgramPath(char* path, std::size_t capacity);
+// The system folder, without a trailing backslash; empty when it could not be found.
+std::string systemFolder();
 
-// Whether a file or folder of this name exists.
-bool entryExists(const char* path);
+// The full path of the running program; empty when it could not be found.
+std::string programPath();
+
+enum class EntryKind { kMissing, kFile, kFolder };
+
+// Whether a file or a folder of this name exists.
+EntryKind entryKind(const std::string& path);
+
+// The version in the file's version resource; none for a file without one.
+std::optional<FileVersion> fileVersion(const std::string& path);
 
 // A modal question box with Yes and No buttons; true only when Yes was chosen.
-bool askYesNo(const char* caption, const char* text);
+bool askYesNo(const std::string& caption, const std::string& text);
 
 // A modal box with an error icon and one OK button; returns when dismissed.
-void showErrorBox(const char* caption, const char* text);
+void showErrorBox(const std::string& caption, const std::string& text);
 
 // Copies `source` (a full path, or a bare name looked up in the current directory) over
 // `destination`, replacing what is there. False when nothing was copied.
-bool copyFileReplacing(const char* source, const char* destination);
+bool copyFileReplacing(const std::string& source, const std::string& destination);
 
 // Starts `program` through the shell with these parameters in `folder`, shown
 // normally, and does not wait for it.
-void startProgram(const char* program, const char* parameters, const char* folder);
+void startProgram(const std::string& program, const std::string& parameters, const std::string& folder);
 
 // Ends the process with status 0. Only a test's fake returns from it.
 void endProcess();

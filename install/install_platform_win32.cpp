@@ -1,48 +1,128 @@
-// The self-installation's system calls on Windows, with the ANSI variants the
-// installer's texts are made for. No box or request has an owner: the
-// program's window does not exist yet.
+// The self-installation's system calls on Windows, through the wide-character
+// variants: the ANSI ones cannot name a folder outside the system's code page
+// (a Russian user's "Загрузки" on an English Windows), and their buffers end at
+// MAX_PATH. No box or request has an owner: the program's window does not
+// exist yet.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "install/install_platform.h"
 
-std::size_t lookUpSystemFolder(char* folder, std::size_t capacity)
+namespace {
+
+std::wstring wideText(const std::string& text)
 {
-    return GetSystemDirectoryA(folder, static_cast<UINT>(capacity));
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
 }
 
-std::size_t lookUpProgramPath(char* path, std::size_t capacity)
+std::string utf8Text(const wchar_t* wide, std::size_t length)
 {
-    // A path that does not fit comes back cut short, as long as the buffer, and
-    // before Windows Vista without its terminating zero: the length tells.
-    return GetModuleFileNameA(nullptr, path, static_cast<DWORD>(capacity));
+    if (length == 0)
+        return {};
+    const int size = static_cast<int>(length);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, size, text.data(), bytes, nullptr, nullptr);
+    return text;
 }
 
-bool entryExists(const char* path)
+// A file path for the file calls. Past MAX_PATH they take a full path only in
+// its "\\?\" form (and a network path as "\\?\UNC\server\share\...").
+std::wstring filePath(const std::string& path)
 {
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    const std::wstring wide = wideText(path);
+    if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0)
+        return wide;
+    if (wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\')
+        return L"\\\\?\\" + wide;
+    if (wide.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + wide.substr(2);
+    return wide;
 }
 
-bool askYesNo(const char* caption, const char* text)
+}  // namespace
+
+std::string systemFolder()
 {
-    return MessageBoxA(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    // The size asked for includes the terminating zero; the length written does not.
+    std::vector<wchar_t> folder(GetSystemDirectoryW(nullptr, 0) + 1);
+    const UINT length = GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+    if (length == 0 || length >= folder.size())
+        return {};
+    return utf8Text(folder.data(), length);
 }
 
-void showErrorBox(const char* caption, const char* text)
+std::string programPath()
 {
-    MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR);
+    // The length that fits is not asked for but found: a path that does not fit
+    // comes back cut short, as long as the buffer. Paths end at 32,767 characters.
+    for (DWORD capacity = MAX_PATH; capacity <= 65536; capacity *= 2) {
+        std::vector<wchar_t> path(capacity);
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), capacity);
+        if (length == 0)
+            return {};
+        if (length < capacity)
+            return utf8Text(path.data(), length);
+    }
+    return {};
 }
 
-bool copyFileReplacing(const char* source, const char* destination)
+EntryKind entryKind(const std::string& path)
 {
-    return CopyFileA(source, destination, FALSE) != 0;
+    const DWORD attributes = GetFileAttributesW(filePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return EntryKind::kMissing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::kFolder : EntryKind::kFile;
 }
 
-void startProgram(const char* program, const char* parameters, const char* folder)
+std::optional<FileVersion> fileVersion(const std::string& path)
 {
-    ShellExecuteA(nullptr, "open", program, parameters, folder, SW_SHOW);
+    const std::wstring file = filePath(path);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0)
+        return std::nullopt;
+    std::vector<unsigned char> block(size);
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, block.data()))
+        return std::nullopt;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixedSize = 0;
+    if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize) || fixed == nullptr ||
+        fixedSize < sizeof(VS_FIXEDFILEINFO) || fixed->dwSignature != VS_FFI_SIGNATURE)
+        return std::nullopt;
+    return FileVersion{{HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                        HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS)}};
+}
+
+bool askYesNo(const std::string& caption, const std::string& text)
+{
+    return MessageBoxW(nullptr, wideText(text).c_str(), wideText(caption).c_str(), MB_YESNO | MB_ICONQUESTION) ==
+           IDYES;
+}
+
+void showErrorBox(const std::string& caption, const std::string& text)
+{
+    MessageBoxW(nullptr, wideText(text).c_str(), wideText(caption).c_str(), MB_OK | MB_ICONERROR);
+}
+
+bool copyFileReplacing(const std::string& source, const std::string& destination)
+{
+    return CopyFileW(filePath(source).c_str(), filePath(destination).c_str(), FALSE) != 0;
+}
+
+void startProgram(const std::string& program, const std::string& parameters, const std::string& folder)
+{
+    ShellExecuteW(nullptr, L"open", wideText(program).c_str(), wideText(parameters).c_str(),
+                  wideText(folder).c_str(), SW_SHOW);
 }
 
 void endProcess()

@@ -1,12 +1,14 @@
 // The installation check and the self-installation into the system folder.
 // The same logic on every platform that has a system folder; all its work is
-// done through install/install_platform.h.
+// done through install/install_platform.h. Paths are built whole, whatever
+// their length.
 #include "install/installer.h"
 
-#include <cstddef>
-#include <cstring>
+#include <optional>
+#include <string>
 
 #include "app/view_state.h"
+#include "install/file_version.h"
 #include "install/install_platform.h"
 
 namespace {
@@ -21,6 +23,8 @@ constexpr char kControlPanelProgram[] = "Rundll32.exe";
 // The path follows the one space unquoted: that is how the control panel's
 // entry takes it.
 constexpr char kControlPanelPrefix[] = "desk.cpl,InstallScreenSaver ";
+// What the update question shows for an installed copy without a version.
+constexpr char kUnknownVersion[] = "unknown version";
 
 constexpr char kNoSystemFolderError[] = "Installation Error: Can't find system folder.";
 constexpr char kSaverCopyError[] =
@@ -28,88 +32,77 @@ constexpr char kSaverCopyError[] =
 constexpr char kLibraryCopyError[] =
     "Installation Error: Can't copy 'glut32.dll' to system folder.";
 
-constexpr std::size_t kSystemFolderCapacity = 255;
-constexpr std::size_t kTextCapacity = 256;
-// The longest path the ANSI file calls take.
-constexpr std::size_t kPathCapacity = 260;
-
-struct InstallTexts {
-    char systemFolder[kSystemFolderCapacity];
-    char installedSaverPath[kTextCapacity];
-    char installedLibraryPath[kTextCapacity];
-    char controlPanelParameters[kTextCapacity];
+struct InstalledPaths {
+    std::string folder;
+    std::string saver;
+    std::string library;
 };
 
 // The two files to copy: beside the running program, or by their bare names.
 struct SourcePaths {
-    char saver[kPathCapacity];
-    char library[kPathCapacity];
+    std::string saver;
+    std::string library;
 };
 
-// `first` followed by `second`, or false when the two do not fit together.
-template <std::size_t capacity>
-bool joinTexts(char (&text)[capacity], const char* first, const char* second)
+std::string updatePrompt(const std::string& installed, const std::string& running)
 {
-    const std::size_t firstLength = std::strlen(first);
-    const std::size_t secondLength = std::strlen(second);
-    if (firstLength + secondLength >= capacity)
-        return false;
-    std::memcpy(text, first, firstLength);
-    std::memcpy(text + firstLength, second, secondLength + 1);
-    return true;
+    return "An older Nimbral ScreenSaver (" + installed + ") is installed.\n\nWould you like to replace it with " +
+           running + "?";
 }
 
-// The folder, and the path of the installed copy in it; false when either is
-// missing or too long to be used whole.
-bool lookUpInstalledSaver(InstallTexts& texts)
+// The question for an installed file: offered only when the running program's
+// version is known and the file's is older, or missing altogether.
+std::optional<std::string> updateQuestion(const std::string& installedSaver)
 {
-    const std::size_t length = lookUpSystemFolder(texts.systemFolder, kSystemFolderCapacity);
-    if (length == 0 || length >= kSystemFolderCapacity)
-        return false;
-    return joinTexts(texts.installedSaverPath, texts.systemFolder, kInstalledSaverSuffix);
+    const std::string program = programPath();
+    const std::optional<FileVersion> running = program.empty() ? std::nullopt : fileVersion(program);
+    if (!running)
+        return std::nullopt;
+    const std::optional<FileVersion> installed = fileVersion(installedSaver);
+    if (installed && !isOlderVersion(*installed, *running))
+        return std::nullopt;
+    return updatePrompt(installed ? versionText(*installed) : kUnknownVersion, versionText(*running));
 }
 
-// The texts of the installation itself, built before the question: an
-// installation that could not be finished is not offered.
-bool buildInstallTexts(InstallTexts& texts)
+// What to ask the user, or nothing when the installed copy is left alone.
+std::optional<std::string> installQuestion(const std::string& installedSaver)
 {
-    return joinTexts(texts.installedLibraryPath, texts.systemFolder, kInstalledLibrarySuffix) &&
-           joinTexts(texts.controlPanelParameters, kControlPanelPrefix, texts.installedSaverPath);
+    switch (entryKind(installedSaver)) {
+    case EntryKind::kMissing:
+        return std::string(kInstallPrompt);
+    case EntryKind::kFolder:
+        // A folder of that name counts as installed, and is never replaced.
+        return std::nullopt;
+    case EntryKind::kFile:
+        break;
+    }
+    return updateQuestion(installedSaver);
 }
 
 // The files come from the running program's folder, where the user unpacked
 // them: the current directory is that folder only when the program was started
 // from it, and "Run as administrator" starts it in the system folder. Where the
-// program's path is unknown, or too long for a name beside it, the bare names
-// are looked up in the current directory instead.
+// program's path is unknown, the bare names are looked up in the current
+// directory instead.
 SourcePaths findSources()
 {
-    SourcePaths sources{};
-    char programPath[kPathCapacity] = {};
-    const std::size_t length = lookUpProgramPath(programPath, kPathCapacity);
-    char* const lastSeparator = length > 0 && length < kPathCapacity ? std::strrchr(programPath, '\\') : nullptr;
-    if (lastSeparator != nullptr) {
-        lastSeparator[1] = '\0';
-        if (joinTexts(sources.saver, programPath, kSaverSourceName) &&
-            joinTexts(sources.library, programPath, kLibrarySourceName))
-            return sources;
-    }
-    joinTexts(sources.saver, "", kSaverSourceName);
-    joinTexts(sources.library, "", kLibrarySourceName);
-    return sources;
+    const std::string program = programPath();
+    const std::size_t lastSeparator = program.rfind('\\');
+    const std::string folder = lastSeparator == std::string::npos ? "" : program.substr(0, lastSeparator + 1);
+    return {folder + kSaverSourceName, folder + kLibrarySourceName};
 }
 
-void installFiles(const InstallTexts& texts)
+void installFiles(const InstalledPaths& installed)
 {
     const SourcePaths sources = findSources();
-    if (!copyFileReplacing(sources.saver, texts.installedSaverPath))
+    if (!copyFileReplacing(sources.saver, installed.saver))
         showErrorBox(kMessageCaption, kSaverCopyError);
     // The control panel is asked even when the copy failed, and not waited for.
-    startProgram(kControlPanelProgram, texts.controlPanelParameters, texts.systemFolder);
+    startProgram(kControlPanelProgram, kControlPanelPrefix + installed.saver, installed.folder);
     // A library already there is never replaced, whatever its version.
-    if (entryExists(texts.installedLibraryPath))
+    if (entryKind(installed.library) != EntryKind::kMissing)
         return;
-    if (!copyFileReplacing(sources.library, texts.installedLibraryPath))
+    if (!copyFileReplacing(sources.library, installed.library))
         showErrorBox(kMessageCaption, kLibraryCopyError);
 }
 
@@ -117,23 +110,16 @@ void installFiles(const InstallTexts& texts)
 
 void runInstaller()
 {
-    // A folder path too long for the texts is treated as no folder at all:
-    // never cut short, never written past the end.
-    InstallTexts texts{};
-    if (!lookUpInstalledSaver(texts)) {
+    const std::string folder = systemFolder();
+    if (folder.empty()) {
         showErrorBox(kMessageCaption, kNoSystemFolderError);
         return;
     }
-    // A folder of that name counts as installed, too.
-    if (entryExists(texts.installedSaverPath))
-        return;
-    if (!buildInstallTexts(texts)) {
-        showErrorBox(kMessageCaption, kNoSystemFolderError);
-        return;
-    }
+    const InstalledPaths installed{folder, folder + kInstalledSaverSuffix, folder + kInstalledLibrarySuffix};
+    const std::optional<std::string> question = installQuestion(installed.saver);
     // Nothing remembers a No: the next start asks again.
-    if (!askYesNo(kMessageCaption, kInstallPrompt))
+    if (!question || !askYesNo(kMessageCaption, *question))
         return;
-    installFiles(texts);
+    installFiles(installed);
     endProcess();
 }

@@ -40,7 +40,7 @@ build-fuzz/tests/start_request_fuzz -dict=tests/fuzz/start_request.dict -max_tot
 
 # Windows, 64-bit only: wine32 must stay away, since with it installed the wine
 # wrapper always picks the 32-bit loader.
-scripts/install-deps.sh g++-mingw-w64-x86-64 dpkg-dev
+scripts/install-deps.sh g++-mingw-w64-x86-64 dpkg-dev icoutils
 scripts/install-deps.sh --with-recommends wine wine64
 scripts/build-windows.sh
 tests/windows/package_check.sh out/windows/Nimbral-*-windows-x64.zip build/nimbral

@@ -7,7 +7,7 @@
 TEST_F(AppTest, SwitchesOtherThanScreenSaverAndAboutEndSilently)
 {
     const std::vector<std::vector<std::string>> commandLines = {
-        {"/p", "1234"}, {"/S"}, {"/C"}, {"s"}, {""}, {"/x"}, {"ab"},
+        {"/p", "1234"}, {"/C"}, {"/P"}, {"/X"}, {"s"}, {""}, {"/x"}, {"ab"},
     };
     for (const auto& arguments : commandLines) {
         SCOPED_TRACE(arguments[0]);
@@ -66,7 +66,7 @@ TEST_F(AppTest, WindowedModeOpensAFramedWindowAt200By100)
 
 TEST_F(AppTest, ScreenSaverModeCoversTheScreenWithoutFrameOnTop)
 {
-    for (const std::string argument : {"/s", "-s", "xs", "/screen"}) {
+    for (const std::string argument : {"/s", "-s", "xs", "/screen", "/S", "-S"}) {
         SCOPED_TRACE(argument);
         ChildProcess& child = start({argument});
         const Window window = waitForWindow(kTitle, 15);

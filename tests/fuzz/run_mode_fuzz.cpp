@@ -14,7 +14,7 @@ RunMode expectedMode(const std::string& argument)
 {
     if (argument.size() < 2)
         return RunMode::kEndSilently;
-    if (argument[1] == 's')
+    if (argument[1] == 's' || argument[1] == 'S')
         return RunMode::kScreenSaver;
     if (argument[1] == 'c')
         return RunMode::kShowAbout;

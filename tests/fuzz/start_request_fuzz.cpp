@@ -111,7 +111,8 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
                   const char* windowVariable)
 {
     const bool switched = arguments.size() > 1;
-    const bool saver = switched && arguments[1].size() >= 2 && arguments[1][1] == 's';
+    const bool saver = switched && arguments[1].size() >= 2 &&
+                       (arguments[1][1] == 's' || arguments[1][1] == 'S');
     const StartMode mode = request.mode;
     check(switched || mode == StartMode::kWindowed, "a start without a switch is not windowed");
     check(saver == (mode == StartMode::kScreenSaver || mode == StartMode::kHostWindow ||

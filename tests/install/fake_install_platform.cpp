@@ -1,8 +1,5 @@
 #include "tests/install/fake_install_platform.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "install/install_platform.h"
 
 FakeInstallSystem fakeSystem;
@@ -24,7 +21,6 @@ void resetFakeSystem(const std::string& folder)
 {
     fakeSystem = FakeInstallSystem{};
     fakeSystem.systemFolder = folder;
-    fakeSystem.systemFolderLength = folder.size();
 }
 
 namespace {
@@ -36,59 +32,56 @@ void record(const char* name, std::vector<std::string> arguments)
 
 }  // namespace
 
-std::size_t lookUpSystemFolder(char* folder, std::size_t capacity)
+std::string systemFolder()
 {
-    record("lookUpSystemFolder", {std::to_string(capacity)});
-    const std::size_t length = fakeSystem.systemFolderLength;
-    // Like the system: a folder that does not fit is not written, and the
-    // size it would need, with its terminating zero, is returned.
-    if (length == 0 || length >= capacity)
-        return length == 0 ? 0 : length + 1;
-    std::memcpy(folder, fakeSystem.systemFolder.c_str(), length + 1);
-    return length;
+    record("systemFolder", {});
+    return fakeSystem.systemFolder;
 }
 
-std::size_t lookUpProgramPath(char* path, std::size_t capacity)
+std::string programPath()
 {
-    record("lookUpProgramPath", {std::to_string(capacity)});
-    const std::string& program = fakeSystem.programPath;
-    if (program.empty() || capacity == 0)
-        return 0;
-    // Like the system: a path that does not fit is cut short, still terminated,
-    // and its length is given as the buffer's.
-    const std::size_t written = std::min(program.size(), capacity - 1);
-    std::memcpy(path, program.c_str(), written);
-    path[written] = '\0';
-    return program.size() < capacity ? program.size() : capacity;
+    record("programPath", {});
+    return fakeSystem.programPath;
 }
 
-bool entryExists(const char* path)
+EntryKind entryKind(const std::string& path)
 {
-    record("entryExists", {path});
-    return fakeSystem.entries.count(path) != 0;
+    record("entryKind", {path});
+    if (fakeSystem.folders.count(path) != 0)
+        return EntryKind::kFolder;
+    return fakeSystem.files.count(path) != 0 ? EntryKind::kFile : EntryKind::kMissing;
 }
 
-bool askYesNo(const char* caption, const char* text)
+std::optional<FileVersion> fileVersion(const std::string& path)
+{
+    record("fileVersion", {path});
+    const auto file = fakeSystem.files.find(path);
+    return file == fakeSystem.files.end() ? std::nullopt : file->second;
+}
+
+bool askYesNo(const std::string& caption, const std::string& text)
 {
     record("askYesNo", {caption, text});
     return fakeSystem.answerYes;
 }
 
-void showErrorBox(const char* caption, const char* text)
+void showErrorBox(const std::string& caption, const std::string& text)
 {
     record("showErrorBox", {caption, text});
 }
 
-bool copyFileReplacing(const char* source, const char* destination)
+// Like the system: a file over a folder is refused, a file over a file replaces it.
+bool copyFileReplacing(const std::string& source, const std::string& destination)
 {
     record("copyFileReplacing", {source, destination});
-    if (fakeSystem.entries.count(source) == 0)
+    const auto file = fakeSystem.files.find(source);
+    if (file == fakeSystem.files.end() || fakeSystem.folders.count(destination) != 0)
         return false;
-    fakeSystem.entries.insert(destination);
+    fakeSystem.files[destination] = file->second;
     return true;
 }
 
-void startProgram(const char* program, const char* parameters, const char* folder)
+void startProgram(const std::string& program, const std::string& parameters, const std::string& folder)
 {
     record("startProgram", {program, parameters, folder});
 }

@@ -1,12 +1,16 @@
 // A recording fake of the self-installation's system calls: a system folder,
-// a set of existing files, the user's answer, and every call in order.
+// the files and folders that exist with the versions the files carry, the
+// user's answer, and every call in order.
 #pragma once
 
-#include <cstddef>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "install/file_version.h"
 
 struct Operation {
     std::string name;
@@ -18,13 +22,14 @@ bool operator==(const Operation& left, const Operation& right);
 void PrintTo(const Operation& operation, std::ostream* out);
 
 struct FakeInstallSystem {
-    // Zero for a lookup that fails.
-    std::size_t systemFolderLength = 0;
+    // Empty for a lookup that fails.
     std::string systemFolder;
     // The running program's full path; empty for a lookup that fails.
     std::string programPath = "C:\\Users\\me\\Downloads\\Nimbral\\Install.exe";
-    // Paths of every existing file or folder; bare names are in the current directory.
-    std::set<std::string> entries;
+    // Paths of every existing file, with the version its resource carries
+    // (none: no version resource); bare names are in the current directory.
+    std::map<std::string, std::optional<FileVersion>> files;
+    std::set<std::string> folders;
     bool answerYes = false;
     std::vector<Operation> operations;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ const std::string kLibraryCopyError =
 const std::string kWineSystemFolder = "C:\\windows\\system32";
 // Where the fake's program runs from (FakeInstallSystem::programPath).
 const std::string kProgramFolder = "C:\\Users\\me\\Downloads\\Nimbral";
+const FileVersion kRunningVersion{{1, 0, 0, 0}};
 
 std::string besideProgram(const std::string& name)
 {
@@ -45,10 +47,17 @@ std::string libraryPath(const std::string& folder)
     return folder + "\\glut32.dll";
 }
 
-Operation lookUp() { return {"lookUpSystemFolder", {"255"}}; }
-Operation lookUpProgram() { return {"lookUpProgramPath", {"260"}}; }
-Operation exists(const std::string& path) { return {"entryExists", {path}}; }
-Operation ask() { return {"askYesNo", {kCaption, kPrompt}}; }
+std::string updatePrompt(const std::string& installed, const std::string& running)
+{
+    return "An older Nimbral ScreenSaver (" + installed + ") is installed.\n\nWould you like to replace it with " +
+           running + "?";
+}
+
+Operation lookUp() { return {"systemFolder", {}}; }
+Operation lookUpProgram() { return {"programPath", {}}; }
+Operation kindOf(const std::string& path) { return {"entryKind", {path}}; }
+Operation versionOf(const std::string& path) { return {"fileVersion", {path}}; }
+Operation ask(const std::string& text = kPrompt) { return {"askYesNo", {kCaption, text}}; }
 Operation errorBox(const std::string& text) { return {"showErrorBox", {kCaption, text}}; }
 Operation end() { return {"endProcess", {}}; }
 
@@ -66,7 +75,14 @@ Operation askControlPanel(const std::string& folder)
 // The calls up to and including the question.
 Operations untilAsked(const std::string& folder)
 {
-    return {lookUp(), exists(saverPath(folder)), ask()};
+    return {lookUp(), kindOf(saverPath(folder)), ask()};
+}
+
+// The calls that compare the versions of an installed file and the program.
+Operations versionsCompared(const std::string& folder)
+{
+    return {lookUp(), kindOf(saverPath(folder)), lookUpProgram(), versionOf(besideProgram("Install.exe")),
+            versionOf(saverPath(folder))};
 }
 
 Operations withTail(Operations head, const Operations& tail)
@@ -75,23 +91,28 @@ Operations withTail(Operations head, const Operations& tail)
     return head;
 }
 
-Operations installsBoth(const std::string& f)
+// The installation after Yes, with both sources beside the program.
+Operations installation(const std::string& f, bool copiesLibrary)
 {
-    return withTail(untilAsked(f), {lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)),
-                                    askControlPanel(f), exists(libraryPath(f)),
-                                    copy(besideProgram("glut32.dll"), libraryPath(f)), end()});
+    Operations calls{lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f),
+                     kindOf(libraryPath(f))};
+    if (copiesLibrary)
+        calls.push_back(copy(besideProgram("glut32.dll"), libraryPath(f)));
+    calls.push_back(end());
+    return calls;
 }
 
-Operations folderNotFound(const std::string&)
+Operations installsBoth(const std::string& f)
 {
-    return {lookUp(), errorBox(kNoFolderError)};
+    return withTail(untilAsked(f), installation(f, true));
 }
 
 enum Entry : unsigned {
-    kSaverSource = 1,       // "Install.exe" beside the program
-    kLibrarySource = 2,     // "glut32.dll" beside the program
-    kSaverInstalled = 4,    // the installed screen saver, file or folder
-    kLibraryInstalled = 8,  // "glut32.dll" in the system folder
+    kSaverSource = 1,        // "Install.exe" beside the program, of the running version
+    kLibrarySource = 2,      // "glut32.dll" beside the program
+    kSaverInstalled = 4,     // the installed screen saver, of the running version
+    kLibraryInstalled = 8,   // "glut32.dll" in the system folder
+    kSaverFolder = 16,       // a folder of the installed screen saver's name
     kBothSources = kSaverSource | kLibrarySource,
 };
 
@@ -113,54 +134,47 @@ void setUpSystem(const InstallCase& c)
     resetFakeSystem(c.folder);
     fakeSystem.answerYes = c.answerYes;
     if (c.entries & kSaverSource)
-        fakeSystem.entries.insert(besideProgram("Install.exe"));
+        fakeSystem.files[besideProgram("Install.exe")] = kRunningVersion;
     if (c.entries & kLibrarySource)
-        fakeSystem.entries.insert(besideProgram("glut32.dll"));
+        fakeSystem.files[besideProgram("glut32.dll")] = std::nullopt;
     if (c.entries & kSaverInstalled)
-        fakeSystem.entries.insert(saverPath(c.folder));
+        fakeSystem.files[saverPath(c.folder)] = kRunningVersion;
     if (c.entries & kLibraryInstalled)
-        fakeSystem.entries.insert(libraryPath(c.folder));
+        fakeSystem.files[libraryPath(c.folder)] = std::nullopt;
+    if (c.entries & kSaverFolder)
+        fakeSystem.folders.insert(saverPath(c.folder));
 }
 
 const InstallCase kCases[] = {
-    {"InstalledCopyPresent", kWineSystemFolder, kBothSources | kSaverInstalled, true,
-     [](const std::string& f) { return Operations{lookUp(), exists(saverPath(f))}; }},
+    {"InstalledCopyOfTheSameVersion", kWineSystemFolder, kBothSources | kSaverInstalled, true, versionsCompared},
+    {"FolderCountsAsInstalled", kWineSystemFolder, kBothSources | kSaverFolder, true,
+     [](const std::string& f) { return Operations{lookUp(), kindOf(saverPath(f))}; }},
     {"AnswerNo", kWineSystemFolder, kBothSources, false, untilAsked},
     {"AnswerYesCopiesBoth", kWineSystemFolder, kBothSources, true, installsBoth},
     {"ExistingLibraryUntouched", kWineSystemFolder, kBothSources | kLibraryInstalled, true,
-     [](const std::string& f) {
-         return withTail(untilAsked(f), {lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)),
-                                         askControlPanel(f), exists(libraryPath(f)), end()});
-     }},
+     [](const std::string& f) { return withTail(untilAsked(f), installation(f, false)); }},
     {"NoInstallExeStillAsksControlPanel", kWineSystemFolder, kLibrarySource, true,
      [](const std::string& f) {
          return withTail(untilAsked(f),
                          {lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)),
-                          errorBox(kSaverCopyError), askControlPanel(f), exists(libraryPath(f)),
+                          errorBox(kSaverCopyError), askControlPanel(f), kindOf(libraryPath(f)),
                           copy(besideProgram("glut32.dll"), libraryPath(f)), end()});
      }},
     {"NoLibraryAnywhere", kWineSystemFolder, kSaverSource, true,
      [](const std::string& f) {
          return withTail(untilAsked(f), {lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)),
-                                         askControlPanel(f), exists(libraryPath(f)),
+                                         askControlPanel(f), kindOf(libraryPath(f)),
                                          copy(besideProgram("glut32.dll"), libraryPath(f)),
                                          errorBox(kLibraryCopyError), end()});
      }},
-    {"FolderNotFound", "", kBothSources, true, folderNotFound},
-    // 206 characters is the longest folder for which every text fits.
-    {"Folder206", folderOfLength(206), kBothSources, true, installsBoth},
-    {"Folder207TooLongForParameters", folderOfLength(207), kBothSources, true,
-     [](const std::string& f) {
-         return Operations{lookUp(), exists(saverPath(f)), errorBox(kNoFolderError)};
-     }},
-    {"Folder234InstalledCopyStillFound", folderOfLength(234), kSaverInstalled, true,
-     [](const std::string& f) { return Operations{lookUp(), exists(saverPath(f))}; }},
-    {"Folder235TooLongForSaverPath", folderOfLength(235), kBothSources, true, folderNotFound},
-    {"Folder245TooLongForLibraryPath", folderOfLength(245), kBothSources, true, folderNotFound},
-    {"Folder254", folderOfLength(254), kBothSources, true, folderNotFound},
-    // The system reports the size it would need rather than the folder.
-    {"Folder255LargerThanBuffer", folderOfLength(255), kBothSources, true, folderNotFound},
-    {"Folder400LargerThanBuffer", folderOfLength(400), kBothSources, true, folderNotFound},
+    {"FolderNotFound", "", kBothSources, true,
+     [](const std::string&) { return Operations{lookUp(), errorBox(kNoFolderError)}; }},
+    // No length is too long: every path and the control panel's parameters are
+    // built whole, far past the 260 characters of the ANSI calls.
+    {"Folder300", folderOfLength(300), kBothSources, true, installsBoth},
+    {"Folder5000", folderOfLength(5000), kBothSources, true, installsBoth},
+    {"Folder5000InstalledCopyFound", folderOfLength(5000), kSaverInstalled | kSaverSource, true,
+     versionsCompared},
 };
 
 class InstallerTest : public testing::TestWithParam<InstallCase> {};
@@ -181,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InstallerTest, testing::ValuesIn(kCases),
 TEST(InstallerRuns, DecliningAsksAgainAtTheNextStart)
 {
     resetFakeSystem(kWineSystemFolder);
-    fakeSystem.entries = {besideProgram("Install.exe"), besideProgram("glut32.dll")};
+    fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}, {besideProgram("glut32.dll"), {}}};
     runInstaller();
     runInstaller();
     EXPECT_EQ(fakeSystem.operations,
@@ -191,35 +205,20 @@ TEST(InstallerRuns, DecliningAsksAgainAtTheNextStart)
 TEST(InstallerRuns, AfterInstallingTheNextStartGoesOnWithoutABox)
 {
     resetFakeSystem(kWineSystemFolder);
-    fakeSystem.entries = {besideProgram("Install.exe"), besideProgram("glut32.dll")};
+    fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}, {besideProgram("glut32.dll"), {}}};
     fakeSystem.answerYes = true;
     runInstaller();
     fakeSystem.operations.clear();
     runInstaller();
-    EXPECT_EQ(fakeSystem.operations,
-              (Operations{lookUp(), exists(saverPath(kWineSystemFolder))}));
-}
-
-TEST(InstallerRuns, LongestFolderFillsTheParameterTextToItsLastByte)
-{
-    resetFakeSystem(folderOfLength(206));
-    fakeSystem.answerYes = true;
-    fakeSystem.entries = {besideProgram("Install.exe"), besideProgram("glut32.dll")};
-    runInstaller();
-    const Operations& calls = fakeSystem.operations;
-    const auto started = std::find_if(calls.begin(), calls.end(), [](const Operation& call) {
-        return call.name == "startProgram";
-    });
-    ASSERT_NE(started, calls.end());
-    EXPECT_EQ(started->arguments[1].size(), 255u);
+    EXPECT_EQ(fakeSystem.operations, versionsCompared(kWineSystemFolder));
 }
 
 // Where the two files are copied from, for programs run from folders of every
-// length, and when the program's path is not known: beside the program, or by
-// their bare names in the current directory when no name fits beside it.
+// length and name, and when the program's path is not known: beside the
+// program, or by their bare names in the current directory.
 TEST(InstallerRuns, CopiesFromTheProgramsFolderOrElseTheCurrentDirectory)
 {
-    const std::string longest = "C:\\" + std::string(244, 'x');  // 247 characters
+    const std::string longFolder = "C:\\" + std::string(2000, 'x');
     const struct {
         const char* what;
         std::string programPath;
@@ -230,11 +229,10 @@ TEST(InstallerRuns, CopiesFromTheProgramsFolderOrElseTheCurrentDirectory)
         {"in a drive's top folder", "C:\\Install.exe", "C:\\Install.exe", "C:\\glut32.dll"},
         {"renamed: the files of the bare names beside it", "D:\\Saver\\setup.exe", "D:\\Saver\\Install.exe",
          "D:\\Saver\\glut32.dll"},
-        {"the longest folder with room for both names", longest + "\\Install.exe", longest + "\\Install.exe",
-         longest + "\\glut32.dll"},
-        {"one more character: no room for Install.exe", longest + "y\\a.exe", "Install.exe", "glut32.dll"},
-        {"a path cut short by the buffer", "C:\\" + std::string(300, 'x') + "\\Install.exe", "Install.exe",
-         "glut32.dll"},
+        {"a folder named outside any ANSI code page", "C:\\Users\\me\\Загрузки\\下载\\Install.exe",
+         "C:\\Users\\me\\Загрузки\\下载\\Install.exe", "C:\\Users\\me\\Загрузки\\下载\\glut32.dll"},
+        {"a folder thousands of characters long", longFolder + "\\Install.exe", longFolder + "\\Install.exe",
+         longFolder + "\\glut32.dll"},
         {"no path at all", "", "Install.exe", "glut32.dll"},
         {"a path without a folder", "Install.exe", "Install.exe", "glut32.dll"},
     };
@@ -250,6 +248,81 @@ TEST(InstallerRuns, CopiesFromTheProgramsFolderOrElseTheCurrentDirectory)
                 sources.push_back(call.arguments[0]);
         }
         EXPECT_EQ(sources, (std::vector<std::string>{c.saverSource, c.librarySource}));
+    }
+}
+
+// An installed file is offered for replacement only when its version is older
+// than the running program's, or unknown; the question shows both versions.
+TEST(InstallerUpdates, OffersToReplaceOnlyAnOlderInstalledCopy)
+{
+    using Version = std::optional<FileVersion>;
+    const struct {
+        const char* what;
+        Version installed, running;
+        std::optional<std::string> question;  // none: no box
+    } cases[] = {
+        {"older minor version", FileVersion{{0, 9, 0, 0}}, kRunningVersion, updatePrompt("0.9", "1.0")},
+        {"older patch", FileVersion{{1, 0, 0, 0}}, FileVersion{{1, 0, 2, 0}}, updatePrompt("1.0", "1.0.2")},
+        {"older build", FileVersion{{1, 0, 0, 0}}, FileVersion{{1, 0, 0, 7}}, updatePrompt("1.0", "1.0.0.7")},
+        {"numbers, not texts, compared", FileVersion{{1, 9, 0, 0}}, FileVersion{{1, 10, 0, 0}},
+         updatePrompt("1.9", "1.10")},
+        {"no version resource counts as older", std::nullopt, kRunningVersion,
+         updatePrompt("unknown version", "1.0")},
+        {"same version", kRunningVersion, kRunningVersion, std::nullopt},
+        {"newer patch", FileVersion{{1, 0, 1, 0}}, kRunningVersion, std::nullopt},
+        {"newer major, older minor", FileVersion{{2, 0, 0, 0}}, FileVersion{{1, 9, 0, 0}}, std::nullopt},
+        {"running program's version unknown", FileVersion{{0, 1, 0, 0}}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(kWineSystemFolder);
+        fakeSystem.files = {{besideProgram("Install.exe"), c.running}, {saverPath(kWineSystemFolder), c.installed}};
+        runInstaller();
+        Operations expected = versionsCompared(kWineSystemFolder);
+        // Without the program's own version the installed one is not read.
+        if (!c.running)
+            expected.pop_back();
+        if (c.question)
+            expected.push_back(ask(*c.question));
+        EXPECT_EQ(fakeSystem.operations, expected);
+    }
+}
+
+TEST(InstallerUpdates, ProgramPathUnknownOffersNothing)
+{
+    resetFakeSystem(kWineSystemFolder);
+    fakeSystem.programPath = "";
+    fakeSystem.files = {{saverPath(kWineSystemFolder), FileVersion{{0, 9, 0, 0}}}};
+    runInstaller();
+    EXPECT_EQ(fakeSystem.operations,
+              (Operations{lookUp(), kindOf(saverPath(kWineSystemFolder)), lookUpProgram()}));
+}
+
+// Yes installs exactly as a first installation does, the library copied only
+// when missing; No leaves the older copy and lets start-up go on.
+TEST(InstallerUpdates, YesReplacesTheOlderCopyNoLeavesIt)
+{
+    const std::string f = kWineSystemFolder;
+    const FileVersion older{{0, 9, 0, 0}};
+    for (const bool libraryInstalled : {true, false}) {
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(std::string(yes ? "Yes" : "No") + (libraryInstalled ? ", library there" : ""));
+            resetFakeSystem(f);
+            fakeSystem.answerYes = yes;
+            fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
+                                {besideProgram("glut32.dll"), {}},
+                                {saverPath(f), older}};
+            if (libraryInstalled)
+                fakeSystem.files[libraryPath(f)] = std::nullopt;
+            runInstaller();
+            Operations expected = withTail(versionsCompared(f), {ask(updatePrompt("0.9", "1.0"))});
+            if (yes)
+                expected = withTail(expected, installation(f, !libraryInstalled));
+            EXPECT_EQ(fakeSystem.operations, expected);
+            const std::optional<FileVersion> now = fakeSystem.files.at(saverPath(f));
+            ASSERT_TRUE(now.has_value());
+            EXPECT_EQ(now->parts, (yes ? kRunningVersion : older).parts);
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 # licences of Nimbral and of glut32.dll (freeglut's notice, as in the verified
 # source package) with CRLF line ends, and the project's one version number in
 # the file name, the executable's version resource and the Linux program's
-# about text.
+# about text. Install.exe carries one manifest (per-monitor DPI awareness, no
+# elevation) and an icon in the sizes Explorer shows; neither it nor glut32.dll
+# carries debug information. Needs icoutils and MinGW-w64's binutils.
 #   package_check.sh RELEASE.zip LINUX-NIMBRAL
 set -euo pipefail
 zip=$(realpath "$1")
@@ -42,6 +44,42 @@ check "Install.exe's version resource says $version" \
   bash -c "strings -el '$folder/Install.exe' | grep -A1 -x FileVersion | grep -qx '$version'"
 check "Install.exe imports from glut32.dll only what every classic glut32.dll exports" \
   tests/windows/glut_imports_check.sh "$folder/Install.exe"
+
+# The resources of a type (3 icon, 14 icon group, 24 manifest), one line each.
+resourcesOfType() { wrestool -l "$folder/Install.exe" | grep -- "--type=$1 " || true; }
+manifest=$(wrestool -x --raw --type=24 --name=1 "$folder/Install.exe" 2>/dev/null | tr -d '\r\n')
+check "Install.exe carries one manifest, resource 1" \
+  test "$(resourcesOfType 24 | sed 's/ \[.*//')" = "--type=24 --name=1 --language=1033"
+# hasInManifest PATTERN: the manifest, on one line, matches the extended regex.
+hasInManifest() { grep -Eq "$1" <<<"$manifest"; }
+check "the manifest asks for per-monitor v2 DPI awareness, per monitor before it" \
+  hasInManifest '<dpiAwareness[^>]*>PerMonitorV2, PerMonitor</dpiAwareness>'
+check "the manifest declares per-monitor DPI awareness to older Windows" \
+  hasInManifest '<dpiAware [^>]*>true/pm</dpiAware>'
+check "the manifest runs it as whoever starts it" \
+  hasInManifest '<requestedExecutionLevel level="asInvoker"'
+namesEveryWindows() {
+  local id
+  for id in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+    1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+    hasInManifest "<supportedOS Id=\"\\{$id\\}\"" || return 1
+  done
+}
+check "the manifest names Windows 7, 8, 8.1 and 10/11" namesEveryWindows
+check "the manifest asks for Common Controls 6" \
+  hasInManifest 'name="Microsoft.Windows.Common-Controls" version="6\.0\.0\.0"'
+# The icon's sizes as icotool lists them, e.g. "16 24 32 48 256". icotool
+# reads a PNG image in an icon from a file only, not from a pipe.
+iconSizes() {
+  wrestool -x --type=14 -o "$work/icon.ico" "$folder/Install.exe" 2>/dev/null
+  icotool -l "$work/icon.ico" 2>/dev/null |
+    sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' '
+}
+check "Install.exe's icon holds 16, 24, 32, 48 and 256 px images" test "$(iconSizes)" = "16 24 32 48 256 "
+# Debug sections are named .debug_*, or by a number in the string table.
+noDebugSections() { ! x86_64-w64-mingw32-objdump -h "$1" | grep -Eq ' \.debug_| /[0-9]+ '; }
+check "Install.exe carries no debug information" noDebugSections "$folder/Install.exe"
+check "glut32.dll carries no debug information" noDebugSections "$folder/glut32.dll"
 check "the Linux program's about text says $version" \
   bash -c "env -u DISPLAY '$linuxProgram' /c 2>&1 | grep -q 'Nimbral $version '"
 

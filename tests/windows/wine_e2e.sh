@@ -4,8 +4,9 @@
 # Boxes are answered with xdotool; every Wine call has a time limit, so a box
 # nobody answers fails its case instead of hanging the run. The picture is read
 # from the screen with ImageMagick's import. The control of the picture check is
-# the test build SettlingForcedToOne.exe, from the build folder beside the
-# folder tested (scripts/build-windows.sh makes both).
+# the test build SettlingForcedToOne.exe, and the older release of the update
+# check OlderVersion.exe, from the build folder beside the folder tested
+# (scripts/build-windows.sh makes them all).
 #   tests/windows/wine_e2e.sh [folder [CASE...]]   (default: out/windows/dist, every case)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,6 +15,8 @@ cd "$(dirname "$0")/../.."
 dist=$(realpath "${1:-out/windows/dist}")
 [ "$#" -gt 0 ] && shift
 controlProgram=$(dirname "$dist")/build-nimbral/tests/windows/SettlingForcedToOne.exe
+# A test build that stands for an older release, version 0.9.
+olderProgram=$(dirname "$dist")/build-nimbral/tests/windows/OlderVersion.exe
 readonly caption='OpenGL Nimbral ScreenSaver'
 readonly title='Nimbral!'
 readonly installedName='Nimbral (OpenGL).scr'
@@ -324,9 +327,11 @@ casePreviewEndsSilently() {
 }
 
 # The window covers the screen without decorations, and a second screen-saver
-# start ends at once while the first runs.
-caseScreenSaverCoversTheScreen() {
-  start "$installFolder" /s
+# start ends at once while the first runs. `program` is started from `folder`
+# with `switch` (by default Install.exe from its folder with /s).
+checkScreenSaverCoversTheScreen() {
+  local folder=${1:-$installFolder} program=${2:-$installFolder/Install.exe} switch=${3:-/s}
+  startIn "$folder" "$program" "$switch"
   local window geometry hints
   window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
   waitUntilCovering "$window" || { endThroughWindow; return 1; }
@@ -334,14 +339,15 @@ caseScreenSaverCoversTheScreen() {
   [ "$hints" = 0x0 ] || { fail "decorations remain: $hints"; endThroughWindow; return 1; }
 
   local first=$programPid second
-  (cd "$installFolder" && exec timeout 20 wine "$installFolder/Install.exe" /s) >/dev/null 2>&1
+  (cd "$folder" && exec timeout 20 wine "$program" /s) >/dev/null 2>&1
   second=$?
   programPid=$first
-  [ "$second" = 0 ] || { fail "second /s: exit status $second"; endThroughWindow; return 1; }
+  [ "$second" = 0 ] || { fail "/s beside $switch: exit status $second"; endThroughWindow; return 1; }
   [ "$(timeout 5 xdotool search --onlyvisible --name "^${title}\$" | wc -l)" = 1 ] ||
     { fail "a second window opened"; endThroughWindow; return 1; }
   endThroughWindow
 }
+caseScreenSaverCoversTheScreen() { checkScreenSaverCoversTheScreen; }
 
 # A windowed program holds no lock and has the same title: the screen saver
 # restyles its own window, not the older one, and after clicks on it Escape
@@ -464,6 +470,79 @@ caseControlWithFadesSettledAfterOneFrameKeepsItsTrails() {
   detail=$details
 }
 
+# --- folders, updates and the shell's verb -------------------------------------
+
+# Install.exe and glut32.dll unpacked into `folder`, started there by the full
+# path and answered Yes: both installed, byte for byte.
+checkInstallsFrom() {
+  local folder=$scratch/$1
+  mkdir -p "$folder"
+  cp "$dist/Install.exe" "$dist/glut32.dll" "$folder/"
+  uninstall
+  startIn "$folder" "$folder/Install.exe"
+  answerBox y || return 1
+  endsWithoutMainWindow || return 1
+  [ "$exitStatus" = 0 ] || fail "$1: exit status $exitStatus" || return 1
+  cmp -s "$folder/Install.exe" "$system32/$installedName" ||
+    fail "$1: '$installedName' is not a copy of Install.exe" || return 1
+  cmp -s "$folder/glut32.dll" "$system32/glut32.dll" || fail "$1: system32/glut32.dll is not a copy of glut32.dll"
+}
+# Folders no ANSI code page of an English Windows can name: a Russian user's
+# Downloads, and a Chinese user's.
+caseInstallsFromFoldersNamedOutsideTheCodePage() {
+  checkInstallsFrom 'Загрузки' && checkInstallsFrom '下载'
+}
+
+# An older release installed first (the test build OlderVersion.exe, unpacked
+# as Install.exe with glut32.dll), then the current Install.exe: it offers the
+# replacement; No leaves the older copy and runs on in its window, Yes replaces
+# it and ends; after that, the same version offers nothing.
+caseOlderInstalledCopyIsOfferedForReplacement() {
+  [ -f "$olderProgram" ] || fail "no older build at $olderProgram" || return 1
+  local older=$scratch/older
+  mkdir -p "$older"
+  cp "$olderProgram" "$older/Install.exe"
+  cp "$dist/glut32.dll" "$older/"
+  uninstall
+  startIn "$older" "$older/Install.exe"
+  answerBox y || return 1
+  endsWithoutMainWindow || return 1
+  cmp -s "$older/Install.exe" "$system32/$installedName" || fail "the older build was not installed" || return 1
+
+  start "$installFolder"
+  answerBox n || return 1
+  findWindow "$title" 60 >/dev/null || fail "the window did not open after No" || return 1
+  endThroughWindow || return 1
+  cmp -s "$older/Install.exe" "$system32/$installedName" || fail "No replaced the older copy" || return 1
+
+  start "$installFolder"
+  answerBox y || return 1
+  endsWithoutMainWindow || return 1
+  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus after Yes" || return 1
+  cmp -s "$installFolder/Install.exe" "$system32/$installedName" || fail "Yes did not replace the older copy" ||
+    return 1
+
+  start "$installFolder"
+  findWindow "$title" 60 >/dev/null || fail "the window did not open with the same version installed" || return 1
+  ! windowIsOpen "$caption" || fail "a box appeared for the same version" || return 1
+  endThroughWindow
+}
+
+# Explorer's verb for a screen saver, behind double-click and "Test", runs the
+# installed file with "/S": the screen saver covers the screen and holds the
+# lock, as with /s.
+caseShellVerbUpperCaseSStartsTheScreenSaver() {
+  checkScreenSaverCoversTheScreen "$emptyFolder" "$system32/$installedName" /S
+}
+
+# Every other upper-case switch still ends silently.
+caseUpperCaseCEndsSilently() {
+  start "$installFolder" /C
+  endsWithoutMainWindow || return 1
+  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus" || return 1
+  ! windowIsOpen "$caption" || fail "a box appeared"
+}
+
 # --- run ---------------------------------------------------------------------
 
 passed=0
@@ -502,6 +581,10 @@ cases=(
   caseYesWithYInstallsEvenForAScreenSaverStart
   caseYesInstallsWhenStartedFromTheSystemFolder
   caseLibraryMissingBesideTheProgramShowsItsErrorAndEndsWithZero
+  caseInstallsFromFoldersNamedOutsideTheCodePage
+  caseOlderInstalledCopyIsOfferedForReplacement
+  caseShellVerbUpperCaseSStartsTheScreenSaver
+  caseUpperCaseCEndsSilently
   # Last: once openbox has gone, the X server sends keys nowhere until a
   # window takes the focus, and the boxes of other cases would not hear them.
   caseEscapeEndsTheScreenSaverUnderOpenbox
