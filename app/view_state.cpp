@@ -10,19 +10,6 @@ bool running = true;
 bool showBox = false;
 bool fogOn = false;
 
-void resetViewState()
-{
-    windowWidth = 800;
-    windowHeight = 600;
-    rotationX = 0.0f;
-    rotationY = 0.0f;
-    lastPointerX = 0;
-    lastPointerY = 0;
-    running = true;
-    showBox = false;
-    fogOn = false;
-}
-
 namespace {
 
 void noWindowYet() {}

@@ -16,9 +16,6 @@ extern bool fogOn;
 constexpr char kWindowTitle[] = "Nimbral!";
 constexpr char kMessageCaption[] = "OpenGL Nimbral ScreenSaver";
 
-// Puts every variable back to its start value (used when a test needs a fresh view).
-void resetViewState();
-
 // Where frames go: the loop that owns the window (GLUT's, or the one that draws
 // into a host's window) hands over its buffer swap and redisplay request once,
 // before the first reshape, so that drawing and simulation need not know which

@@ -14,10 +14,13 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
+#include "render/reference_frame.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
 #include "render/trails/trail_fade.h"
-#include "render/trails/trail_options.h"
+#include "render/trails/trails.h"
+#include "render/trails/trails_testing.h"
+#include "sim/particles_testing.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
 
@@ -150,6 +153,7 @@ void parts(benchmark::State& state)
     glFinish();
     for (const char* part : {"tick", "restore", "fade", "sprites", "save", "swap", "faded", "rectangles"})
         state.counters[part] = benchmark::Counter(0.0, benchmark::Counter::kAvgIterations);
+    DrawnArea drawn;
     for (auto _ : state) {
         PartTimer timer{state};
         tickAllParticles();
@@ -159,7 +163,9 @@ void parts(benchmark::State& state)
         fadeTrails();
         timer.lap("fade");
         setCamera();
-        drawSpritesBatched();
+        drawn.boxes.clear();
+        drawSpritesBatched(drawn);
+        markDrawn(drawn);
         timer.lap("sprites");
         saveTrailImage();
         timer.lap("save");

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "sim/particles_testing.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
 

@@ -3,7 +3,7 @@
 // for rasterisation, texture filtering and line smoothing.
 #pragma once
 
-#include "render/trails/trails.h"
+#include "render/trails/pixel_box.h"
 
 struct ScenePoint {
     float x, y, z;

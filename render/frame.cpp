@@ -5,6 +5,7 @@
 
 #include "app/view_state.h"
 #include "render/drawn_area.h"
+#include "render/reference_frame.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
 #include "render/trails/trails.h"
@@ -15,6 +16,9 @@ namespace {
 // The aspect ratio of the last window with a height; a window of height 0 keeps it
 // instead of dividing by zero.
 double projectionAspect = 800.0 / 600.0;
+
+// Kept from frame to frame so that reporting allocates nothing once warm.
+DrawnArea drawnThisFrame;
 
 void updateProjectionAspect()
 {
@@ -28,6 +32,46 @@ void loadPerspective()
     glLoadIdentity();
     gluPerspective(kFieldOfView, projectionAspect, kNearPlane, kFarPlane);
     glMatrixMode(GL_MODELVIEW);
+}
+
+void drawReferenceCube(DrawnArea& drawn)
+{
+    useCubeState();
+    glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+    glutWireCube(1.0);
+    constexpr float h = 0.5f;
+    const ScenePoint corners[] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                                  {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+    drawn.boxes.push_back(projectedBounds(currentSceneToWindow(), corners, 8, kLineMarginPixels));
+}
+
+// The reference's sprites: their pixels are not worked out, so the whole
+// window counts as drawn.
+void drawSpritesOneByOne(DrawnArea& drawn)
+{
+    useSpriteState();
+    for (int i = 0; i < kParticleCount; ++i) {
+        const Particle& particle = particles[i];
+        glColor3f(particle.vx * particle.vy * particle.vz * kRedFactor, particle.mass,
+                  1.0f - particle.mass);
+        glPushMatrix();
+        glTranslatef(particle.x, particle.y, particle.z);
+        glRotatef(-rotationY, 0.0f, 1.0f, 0.0f);
+        glRotatef(-rotationX, 1.0f, 0.0f, 0.0f);
+        const float halfSize = kSpriteHalfSizeFactor * particle.mass;
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex3f(-halfSize, -halfSize, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex3f(halfSize, -halfSize, 0.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex3f(halfSize, halfSize, 0.0f);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex3f(-halfSize, halfSize, 0.0f);
+        glEnd();
+        glPopMatrix();
+    }
+    drawn.wholeWindow = true;
 }
 
 }  // namespace
@@ -58,43 +102,6 @@ void setCamera()
     glRotated(static_cast<double>(rotationY), 0.0, 1.0, 0.0);
 }
 
-void drawReferenceCube()
-{
-    useCubeState();
-    glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
-    glutWireCube(1.0);
-    constexpr float h = 0.5f;
-    const ScenePoint corners[] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
-                                  {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
-    markDrawn(projectedBounds(currentSceneToWindow(), corners, 8, kLineMarginPixels));
-}
-
-void drawSpritesOneByOne()
-{
-    useSpriteState();
-    for (int i = 0; i < kParticleCount; ++i) {
-        const Particle& particle = particles[i];
-        glColor3f(particle.vx * particle.vy * particle.vz * kRedFactor, particle.mass,
-                  1.0f - particle.mass);
-        glPushMatrix();
-        glTranslatef(particle.x, particle.y, particle.z);
-        glRotatef(-rotationY, 0.0f, 1.0f, 0.0f);
-        glRotatef(-rotationX, 1.0f, 0.0f, 0.0f);
-        const float halfSize = kSpriteHalfSizeFactor * particle.mass;
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex3f(-halfSize, -halfSize, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex3f(halfSize, -halfSize, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex3f(halfSize, halfSize, 0.0f);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex3f(-halfSize, halfSize, 0.0f);
-        glEnd();
-        glPopMatrix();
-    }
-}
-
 void drawFrame(SpriteDrawing sprites)
 {
     const bool reference = sprites == SpriteDrawing::kOneByOne;
@@ -104,14 +111,15 @@ void drawFrame(SpriteDrawing sprites)
     else
         fadeTrails();
     setCamera();
+    drawnThisFrame.boxes.clear();
+    drawnThisFrame.wholeWindow = false;
     if (showBox)
-        drawReferenceCube();
-    if (reference) {
-        drawSpritesOneByOne();
-        markWholeWindowDrawn();
-    } else {
-        drawSpritesBatched();
-    }
+        drawReferenceCube(drawnThisFrame);
+    if (reference)
+        drawSpritesOneByOne(drawnThisFrame);
+    else
+        drawSpritesBatched(drawnThisFrame);
+    markDrawn(drawnThisFrame);
     saveTrailImage();
     swapFrameBuffers();
 }

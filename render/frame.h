@@ -1,5 +1,6 @@
-// Frame drawing: the fading trail quad, the camera, the reference cube and the
-// 500 billboard sprites. The colour buffer is never cleared between frames.
+// Frame drawing: the trails' fade (render/trails/), the camera, the reference
+// cube and the 500 billboard sprites. The colour buffer is never cleared
+// between frames.
 #pragma once
 
 constexpr double kFieldOfView = 45.0;
@@ -14,16 +15,6 @@ void onReshape(int width, int height);
 // GLUT display handler: one frame, then a buffer swap.
 void onDisplay();
 
-// The parts of a frame, in the order onDisplay runs them after the trail fade
-// (render/trails/trails.h); tests use them too. Each sets the GL state it draws
-// with and marks where it draws.
+// The camera from the view's rotation, as a frame sets it after the fade; the
+// frame benchmark times the stages one by one with it.
 void setCamera();
-void drawReferenceCube();
-void drawSpritesOneByOne();
-
-// Which frame to draw: the shipped one (sprites batched, the fade as the trail
-// options choose), or the reference that issues the sprites' calls one by one over
-// a fade of the whole window (tests and benchmarks compare the two).
-enum class SpriteDrawing { kBatched, kOneByOne };
-// A whole frame, swap included; onDisplay is drawFrame(SpriteDrawing::kBatched).
-void drawFrame(SpriteDrawing sprites);

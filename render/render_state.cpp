@@ -104,11 +104,25 @@ void useSpriteState()
     glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
 }
 
-void initRenderState()
+void setLastingState()
 {
     glAlphaFunc(GL_GREATER, 0.1f);
     glEnable(GL_LINE_SMOOTH);
     glLineWidth(1.5f);
+    setFogParameters();
+    // The fade's quads and the sprites run counter-clockwise: front faces, which
+    // culling keeps.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDepthRange(0.0, 1.0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DITHER);
+}
+
+void initRenderState()
+{
     glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -117,6 +131,5 @@ void initRenderState()
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_MODULATE));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSpriteTextureSize, kSpriteTextureSize, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, kSpriteTexture);
-    setFogParameters();
-    glEnable(GL_CULL_FACE);
+    setLastingState();
 }

@@ -13,9 +13,17 @@ constexpr int kSpriteTextureBytes = kSpriteTextureSize * kSpriteTextureSize * 4;
 // 8 x 8 RGBA texels, row 0 first: a white soft dot with transparent corners.
 extern const GLubyte (&kSpriteTexture)[kSpriteTextureBytes];
 
+// The sprite texture, then the lasting state.
 void initRenderState();
-// Linear black fog from 3 to 5 units before the eye, as initRenderState sets it;
-// GL_FOG itself is left as it is.
+// The one list of what lasts through every frame, which no stage sets for
+// itself: the alpha test's threshold, smoothed lines 1.5 pixels wide, the fog's
+// parameters, back faces culled, and the start values of GL's that the frames
+// rely on (counter-clockwise front faces, filled polygons, the whole depth
+// range, every colour channel written, dithering). initRenderState sets it once;
+// the driver's checks set it again around each measurement.
+void setLastingState();
+// Linear black fog from 3 to 5 units before the eye, as the lasting state has
+// it; GL_FOG itself is left as it is.
 void setFogParameters();
 // GL_FOG on or off as the view state's fogOn says: the one place the user's
 // fog switch reaches GL.
@@ -25,8 +33,8 @@ void applyViewFog();
 // an orthographic projection over the window and no modelview transform.
 void useWindowPixelView();
 
-// The stages that draw the scene: depth tested and written, blended by alpha,
-// fogged as the user chose.
+// The stages that draw the scene, each depth tested and written, blended by
+// alpha and fogged as the user chose, and:
 // The reference cube's smoothed lines: untextured, and not alpha-tested, which
 // would cut off the faint edges of the smoothing.
 void useCubeState();

@@ -21,7 +21,7 @@ float clampedColour(float value)
     return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
 }
 
-void markSpriteTiles(const SpriteVertex* vertices)
+void addSpriteBoxes(const SpriteVertex* vertices, DrawnArea& drawn)
 {
     const SceneToWindow view = currentSceneToWindow();
     for (int i = 0; i < kParticleCount; ++i) {
@@ -30,7 +30,7 @@ void markSpriteTiles(const SpriteVertex* vertices)
             const SpriteVertex& vertex = vertices[i * kVerticesPerSprite + corner];
             corners[corner] = ScenePoint{vertex.x, vertex.y, vertex.z};
         }
-        markDrawn(projectedBounds(view, corners, kVerticesPerSprite, kPolygonMarginPixels));
+        drawn.boxes.push_back(projectedBounds(view, corners, kVerticesPerSprite, kPolygonMarginPixels));
     }
 }
 
@@ -80,7 +80,7 @@ void fillSpriteVertices(SpriteVertex* vertices, const BillboardAxes& axes)
     }
 }
 
-void drawSpritesBatched()
+void drawSpritesBatched(DrawnArea& drawn)
 {
     useSpriteState();
     fillSpriteVertices(spriteVertices, billboardAxes(rotationX, rotationY));
@@ -90,5 +90,5 @@ void drawSpritesBatched()
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
-    markSpriteTiles(spriteVertices);
+    addSpriteBoxes(spriteVertices, drawn);
 }

@@ -1,5 +1,5 @@
 // The 500 sprites in one draw call: the same quads, colours and order as
-// drawSpritesOneByOne, with the billboard corners worked out here instead of by
+// the reference frame (render/reference_frame.h), with the billboard corners worked out here instead of by
 // a matrix push, two rotations and a pop per sprite.
 #pragma once
 
@@ -21,6 +21,9 @@ struct BillboardAxes {
 BillboardAxes billboardAxes(float rotationXDegrees, float rotationYDegrees);
 // The four vertices of every particle's sprite, in index order.
 void fillSpriteVertices(SpriteVertex* vertices, const BillboardAxes& axes);
-// Needs the camera of setCamera as the modelview matrix, like drawSpritesOneByOne;
-// sets the rest of the state it draws with.
-void drawSpritesBatched();
+struct DrawnArea;
+
+// Needs the camera of setCamera as the modelview matrix, like the reference
+// frame's sprites; sets the rest of the state it draws with, and adds each
+// sprite's pixels to `drawn`.
+void drawSpritesBatched(DrawnArea& drawn);

@@ -2,15 +2,17 @@
 
 #include <cmath>
 
-Particle* particles = nullptr;
+#include "sim/random_state.h"
 
-namespace {
+Particle* particles = nullptr;
 
 // The linear congruential generator of the classic C run-time rand(), started
 // from the state that an unseeded rand() starts from. Using our own copy gives
 // the same layouts on every platform and keeps any library's use of rand()
 // from shifting the sequence.
-std::uint32_t generatorState = 1;
+std::uint32_t randomGeneratorState = kRandomGeneratorStart;
+
+namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kTwoPi = 6.283185307179586;
@@ -19,13 +21,8 @@ constexpr double kTwoPi = 6.283185307179586;
 
 int nextRandomInteger()
 {
-    generatorState = generatorState * 214013u + 2531011u;
-    return static_cast<int>((generatorState >> 16) & 0x7FFFu);
-}
-
-void resetRandomGenerator()
-{
-    generatorState = 1;
+    randomGeneratorState = randomGeneratorState * 214013u + 2531011u;
+    return static_cast<int>((randomGeneratorState >> 16) & 0x7FFFu);
 }
 
 double randomFraction()

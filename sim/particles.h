@@ -13,14 +13,13 @@ static_assert(sizeof(Particle) == 8 * sizeof(float), "Particle is eight packed f
 
 constexpr int kParticleCount = 500;
 
-// One contiguous array of kParticleCount records, owned by the application shell.
+// One contiguous array of kParticleCount records, from createParticles until
+// releaseParticles; tests and tools may point it at sets of their own.
 extern Particle* particles;
 
 // The next integer of the generator, 0 to 32767. The generator is never seeded
 // from anything that varies, so every run sees the same sequence.
 int nextRandomInteger();
-// Puts the generator back to its start state (tests only).
-void resetRandomGenerator();
 // The next integer divided by 32767.0: a value in [0, 1], both ends included.
 double randomFraction();
 

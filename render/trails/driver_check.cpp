@@ -25,21 +25,13 @@ constexpr GLenum kOffSwitches[] = {GL_SCISSOR_TEST,    GL_STENCIL_TEST,   GL_COL
 void setFrameBufferState()
 {
     glViewport(0, 0, windowWidth, windowHeight);
-    glDepthRange(0.0, 1.0);
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glEnable(GL_DITHER);
     for (GLenum capability : kOffSwitches)
         glDisable(capability);
-    // The fade's quads run counter-clockwise, front faces that culling keeps.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    // The fog as the frames' scene has it, from the same switch; the fade's own
-    // state then turns it off, as in the frames.
-    setFogParameters();
+    setLastingState();
+    // The fog switched as the frames' scene has it; the fade's own state then
+    // turns it off, as in the frames.
     applyViewFog();
 }
 

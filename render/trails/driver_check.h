@@ -8,11 +8,10 @@
 #pragma once
 
 // Saves all of GL's state that a measurement may change, then sets what a
-// frame's drawing takes over from the render state and GL's start values
-// rather than setting itself: the viewport over the window, the back buffer
-// drawn into and read, every colour channel written, no scissor, stencil,
-// logic op, lighting, clip plane or client array, filled polygons with their
-// usual front face, the fog as the frames have it, and pixels written and read
+// frame's drawing takes over rather than setting itself: the lasting state
+// (render/render_state.h), the viewport over the window, the back buffer drawn
+// into and read, no scissor, stencil, logic op, lighting, clip plane or client
+// array, the fog switched as the frames have it, and pixels written and read
 // as they are, with no transfer, zoom or odd packing.
 void beginDriverCheck();
 // Puts back everything beginDriverCheck saved, matrix mode and matrices included.

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "render/trails/trail_options.h"
+#include "render/trails/trail_types.h"
 
 // The corner every check fits in with tiles of this size: four tiles wide and
 // three high for the point check, and at least the ramp of the settling count.

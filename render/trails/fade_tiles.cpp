@@ -1,29 +1,12 @@
 #include "render/trails/fade_tiles.h"
 
 #include <algorithm>
-#include <climits>
+
+#include "render/trails/fade_tile_grid.h"
+
+TileGrid tileGrid;
 
 namespace {
-
-// Tiles never drawn into since the reshape: black in both buffers already.
-constexpr long long kNeverDrawn = LLONG_MIN / 2;
-
-// The grid of the window at its last reshape, and the frame each tile was last
-// drawn into.
-struct TileGrid {
-    int width = 0;
-    int height = 0;
-    int tileSize = kFadeTileSize;
-    int columns = 0;
-    int rows = 0;
-    // Rows are counted down from the window's top edge, where the driver's own
-    // blocks start (GL's rows run bottom to top): the lowest row is the one cut
-    // short, by this many pixels.
-    int rowShift = 0;
-    long long frame = 0;
-    std::vector<long long> lastDrawn;
-};
-TileGrid grid;
 
 // A horizontal run of recent tiles, grown upwards while the rows above have
 // a run of the same extent.
@@ -39,15 +22,15 @@ RunBuffers runBuffers;
 
 int tilesFor(int pixels)
 {
-    return pixels > 0 ? (pixels + grid.tileSize - 1) / grid.tileSize : 0;
+    return pixels > 0 ? (pixels + tileGrid.tileSize - 1) / tileGrid.tileSize : 0;
 }
 
 void addRectangle(const Run& run, int topRow, std::vector<int>& corners)
 {
-    const int left = run.firstColumn * grid.tileSize;
-    const int right = std::min((run.lastColumn + 1) * grid.tileSize, grid.width);
-    const int bottom = std::max(run.bottomRow * grid.tileSize - grid.rowShift, 0);
-    const int top = std::min(topRow * grid.tileSize - grid.rowShift, grid.height);
+    const int left = run.firstColumn * tileGrid.tileSize;
+    const int right = std::min((run.lastColumn + 1) * tileGrid.tileSize, tileGrid.width);
+    const int bottom = std::max(run.bottomRow * tileGrid.tileSize - tileGrid.rowShift, 0);
+    const int top = std::min(topRow * tileGrid.tileSize - tileGrid.rowShift, tileGrid.height);
     corners.insert(corners.end(), {left, bottom, right, bottom, right, top, left, top});
 }
 
@@ -59,14 +42,14 @@ struct FrameRange {
 
 FrameRange framesOf(TileAges ages)
 {
-    return FrameRange{grid.frame - ages.oldest, grid.frame - ages.newest};
+    return FrameRange{tileGrid.frame - ages.oldest, tileGrid.frame - ages.newest};
 }
 
 void collectRowRuns(int row, FrameRange range, std::vector<Run>& runs)
 {
     runs.clear();
-    const long long* drawn = &grid.lastDrawn[static_cast<size_t>(row) * grid.columns];
-    for (int column = 0; column < grid.columns; ++column) {
+    const long long* drawn = &tileGrid.lastDrawn[static_cast<size_t>(row) * tileGrid.columns];
+    for (int column = 0; column < tileGrid.columns; ++column) {
         if (!range.holds(drawn[column]))
             continue;
         if (!runs.empty() && runs.back().lastColumn == column - 1)
@@ -97,38 +80,38 @@ void continueRuns(int row, std::vector<Run>& open, std::vector<Run>& current, st
 
 void startFadeTiles(int width, int height, int size)
 {
-    grid.tileSize = size > 0 ? size : kFadeTileSize;
-    grid.width = std::max(width, 0);
-    grid.height = std::max(height, 0);
-    grid.rowShift = (grid.tileSize - grid.height % grid.tileSize) % grid.tileSize;
-    grid.columns = tilesFor(grid.width);
-    grid.rows = tilesFor(grid.height + grid.rowShift);
-    grid.frame = 0;
-    grid.lastDrawn.assign(static_cast<size_t>(grid.columns) * grid.rows, kNeverDrawn);
+    tileGrid.tileSize = size > 0 ? size : kFadeTileSize;
+    tileGrid.width = std::max(width, 0);
+    tileGrid.height = std::max(height, 0);
+    tileGrid.rowShift = (tileGrid.tileSize - tileGrid.height % tileGrid.tileSize) % tileGrid.tileSize;
+    tileGrid.columns = tilesFor(tileGrid.width);
+    tileGrid.rows = tilesFor(tileGrid.height + tileGrid.rowShift);
+    tileGrid.frame = 0;
+    tileGrid.lastDrawn.assign(static_cast<size_t>(tileGrid.columns) * tileGrid.rows, kNeverDrawn);
 }
 
 void startTileFrame()
 {
-    ++grid.frame;
+    ++tileGrid.frame;
 }
 
-void markDrawn(const PixelBox& box)
+void markTilesDrawn(const PixelBox& box)
 {
     const int left = std::max(box.left, 0);
     const int bottom = std::max(box.bottom, 0);
-    const int right = std::min(box.right, grid.width);
-    const int top = std::min(box.top, grid.height);
+    const int right = std::min(box.right, tileGrid.width);
+    const int top = std::min(box.top, tileGrid.height);
     if (left >= right || bottom >= top)
         return;
-    for (int row = (bottom + grid.rowShift) / grid.tileSize; row <= (top - 1 + grid.rowShift) / grid.tileSize; ++row) {
-        long long* drawn = &grid.lastDrawn[static_cast<size_t>(row) * grid.columns];
-        std::fill(drawn + left / grid.tileSize, drawn + (right - 1) / grid.tileSize + 1, grid.frame);
+    for (int row = (bottom + tileGrid.rowShift) / tileGrid.tileSize; row <= (top - 1 + tileGrid.rowShift) / tileGrid.tileSize; ++row) {
+        long long* drawn = &tileGrid.lastDrawn[static_cast<size_t>(row) * tileGrid.columns];
+        std::fill(drawn + left / tileGrid.tileSize, drawn + (right - 1) / tileGrid.tileSize + 1, tileGrid.frame);
     }
 }
 
-void markWholeWindowDrawn()
+void markAllTilesDrawn()
 {
-    markDrawn(PixelBox{0, 0, grid.width, grid.height});
+    markTilesDrawn(PixelBox{0, 0, tileGrid.width, tileGrid.height});
 }
 
 void collectRecentTiles(TileAges ages, std::vector<int>& corners)
@@ -136,12 +119,12 @@ void collectRecentTiles(TileAges ages, std::vector<int>& corners)
     corners.clear();
     const FrameRange range = framesOf(ages);
     runBuffers.open.clear();
-    for (int row = 0; row < grid.rows; ++row) {
+    for (int row = 0; row < tileGrid.rows; ++row) {
         collectRowRuns(row, range, runBuffers.row);
         continueRuns(row, runBuffers.open, runBuffers.row, corners);
     }
     for (const Run& run : runBuffers.open)
-        addRectangle(run, grid.rows, corners);
+        addRectangle(run, tileGrid.rows, corners);
 }
 
 void collectRecentTileCentres(TileAges ages, std::vector<float>& centres, std::vector<int>& edgeCorners)
@@ -149,24 +132,18 @@ void collectRecentTileCentres(TileAges ages, std::vector<float>& centres, std::v
     centres.clear();
     edgeCorners.clear();
     const FrameRange range = framesOf(ages);
-    const float half = 0.5f * static_cast<float>(grid.tileSize);
-    for (int row = 0; row < grid.rows; ++row) {
-        const long long* drawn = &grid.lastDrawn[static_cast<size_t>(row) * grid.columns];
-        for (int column = 0; column < grid.columns; ++column) {
+    const float half = 0.5f * static_cast<float>(tileGrid.tileSize);
+    for (int row = 0; row < tileGrid.rows; ++row) {
+        const long long* drawn = &tileGrid.lastDrawn[static_cast<size_t>(row) * tileGrid.columns];
+        for (int column = 0; column < tileGrid.columns; ++column) {
             if (!range.holds(drawn[column]))
                 continue;
-            const int left = column * grid.tileSize;
-            const int bottom = row * grid.tileSize - grid.rowShift;
-            if (left + grid.tileSize <= grid.width && bottom >= 0 && bottom + grid.tileSize <= grid.height)
+            const int left = column * tileGrid.tileSize;
+            const int bottom = row * tileGrid.tileSize - tileGrid.rowShift;
+            if (left + tileGrid.tileSize <= tileGrid.width && bottom >= 0 && bottom + tileGrid.tileSize <= tileGrid.height)
                 centres.insert(centres.end(), {static_cast<float>(left) + half, static_cast<float>(bottom) + half});
             else
                 addRectangle(Run{column, column, row}, row + 1, edgeCorners);
         }
     }
-}
-
-void forgetTileDrawing(int column, int row)
-{
-    if (column >= 0 && column < grid.columns && row >= 0 && row < grid.rows)
-        grid.lastDrawn[static_cast<size_t>(row) * grid.columns + column] = kNeverDrawn;
 }

@@ -2,16 +2,14 @@
 // into square tiles; each remembers the last frame that drew into it. A pixel
 // faded often enough after its last drawing holds a value the fade leaves as it
 // is, so only tiles drawn into within that many frames need the fade at all.
-// Plain bookkeeping: nothing here calls GL. Marking what a frame draws into is
-// declared with the frames' interface, render/trails/trails.h.
+// Plain bookkeeping: nothing here calls GL. Serves the trails' owner,
+// render/trails/trails.cpp.
 #pragma once
 
 #include <vector>
 
-#include "render/trails/trails.h"
-
-// Edge of a tile in pixels, chosen by measurement (BENCHMARKS.md).
-constexpr int kFadeTileSize = 16;
+#include "render/trails/pixel_box.h"
+#include "render/trails/trail_types.h"
 
 // A grid over a window of this size with every tile clean, as after a reshape
 // leaves both buffers black. Counts frames from 0 again. Columns start at the
@@ -20,6 +18,9 @@ constexpr int kFadeTileSize = 16;
 void startFadeTiles(int width, int height, int tileSize = kFadeTileSize);
 // The next frame: drawing marked from here on belongs to it.
 void startTileFrame();
+// This frame draws into (part of) these pixels; outside the window is ignored.
+void markTilesDrawn(const PixelBox& box);
+void markAllTilesDrawn();
 
 // Tiles last drawn into between `newest` and `oldest` frames ago, both
 // included; 0 is this frame.
@@ -37,7 +38,3 @@ void collectRecentTiles(TileAges ages, std::vector<int>& corners);
 // (x, y pairs) of those lying whole inside the window, and the tiles cut by its
 // right or bottom edge as rectangles (as above, one a tile). Replaces both.
 void collectRecentTileCentres(TileAges ages, std::vector<float>& centres, std::vector<int>& edgeCorners);
-
-// For tests: as if nothing had been drawn into this tile since the reshape
-// (rows counted from the bottom one).
-void forgetTileDrawing(int column, int row);

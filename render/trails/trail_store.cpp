@@ -73,7 +73,7 @@ void startTrailStore(int width, int height, TrailKeeping keeping)
         createBlackTexture(width, height);
 }
 
-void restoreTrailImage()
+void restoreKeptImage()
 {
     if (!textureInUse())
         return;
@@ -102,7 +102,7 @@ void restoreTrailImage()
     glEnd();
 }
 
-void saveTrailImage()
+void saveKeptImage()
 {
     if (!textureInUse())
         return;

@@ -1,31 +1,23 @@
 // The owner of the trails: the options, what the driver's probe found, and
-// which fade and which keeping frames get from them.
+// which fade and which keeping frames get from them; each function of
+// render/trails/trails.h is defined here, from the folder's other files.
 #include "render/trails/trails.h"
 
 #include "render/trails/driver_probe.h"
 #include "render/trails/fade_tiles.h"
 #include "render/trails/trail_fade.h"
 #include "render/trails/trail_store.h"
+#include "render/trails/trails_state.h"
+
+TrailsState trailsState;
 
 namespace {
 
-struct Trails {
-    // As last chosen, and as the last reshape took them.
-    TrailOptions chosen;
-    TrailOptions inUse;
-    std::optional<DriverFindings> found;
-    // The tiled fade leaves the depth of tiles the last frame did not draw
-    // into as it is: only right once one frame since the reshape has cleared
-    // all of it.
-    bool depthClearedSinceReshape = false;
-};
-Trails trails;
-
 TrailKeeping keepingInUse()
 {
-    if (trails.inUse.keeping)
-        return *trails.inUse.keeping;
-    if (trails.found && trails.found->backBuffer == BackBufferAfterSwap::kLost)
+    if (trailsState.inUse.keeping)
+        return *trailsState.inUse.keeping;
+    if (trailsState.found && trailsState.found->backBuffer == BackBufferAfterSwap::kLost)
         return TrailKeeping::kTexture;
     return TrailKeeping::kBackBuffer;
 }
@@ -34,61 +26,51 @@ TrailKeeping keepingInUse()
 // texture), 2 when over the one before it (a swap that exchanges the buffers).
 int framesBetweenDrawsIntoOneImage()
 {
-    const bool exchanges = trails.found && trails.found->backBuffer == BackBufferAfterSwap::kFrameBefore;
+    const bool exchanges = trailsState.found && trailsState.found->backBuffer == BackBufferAfterSwap::kFrameBefore;
     return keepingInUse() == TrailKeeping::kBackBuffer && exchanges ? 2 : 1;
 }
 
 int pointTileSizeInUse()
 {
-    const bool points = trails.inUse.tilePoints && trails.found && trails.found->pointTileSize > 0 &&
-                        trails.found->pointTileSize == trails.inUse.tileSize;
-    return points ? trails.inUse.tileSize : 0;
+    const bool points = trailsState.inUse.tilePoints && trailsState.found && trailsState.found->pointTileSize > 0 &&
+                        trailsState.found->pointTileSize == trailsState.inUse.tileSize;
+    return points ? trailsState.inUse.tileSize : 0;
 }
 
 }  // namespace
 
-void useTrailOptions(const TrailOptions& options)
-{
-    trails.chosen = options;
-}
-
-const TrailOptions& trailOptions()
-{
-    return trails.chosen;
-}
-
-const std::optional<DriverFindings>& driverFindings()
-{
-    return trails.found;
-}
-
 int settlingSpanFrames()
 {
-    if (!trails.found || !trails.found->fadesUntilSettled)
+    if (!trailsState.found || !trailsState.found->fadesUntilSettled)
         return 0;
-    return *trails.found->fadesUntilSettled * framesBetweenDrawsIntoOneImage();
+    return *trailsState.found->fadesUntilSettled * framesBetweenDrawsIntoOneImage();
 }
 
 void probeTrailDriverOnce(int width, int height)
 {
-    const int tileSize = trails.chosen.tileSize;
-    if (trails.found || width < probeWidth(tileSize) || height < probeHeight(tileSize))
+    const int tileSize = trailsState.chosen.tileSize;
+    if (trailsState.found || width < probeWidth(tileSize) || height < probeHeight(tileSize))
         return;
-    trails.found = probeDriver(tileSize);
+    trailsState.found = probeDriver(tileSize);
 }
 
 void startTrails(int width, int height)
 {
-    trails.inUse = trails.chosen;
-    trails.depthClearedSinceReshape = false;
+    trailsState.inUse = trailsState.chosen;
+    trailsState.depthClearedSinceReshape = false;
     startTrailStore(width, height, keepingInUse());
-    startFadeTiles(width, height, trails.inUse.tileSize);
+    startFadeTiles(width, height, trailsState.inUse.tileSize);
+}
+
+void restoreTrailImage()
+{
+    restoreKeptImage();
 }
 
 void fadeTrails()
 {
     const int span = settlingSpanFrames();
-    if (trails.inUse.area == FadeArea::kDrawnTiles && span > 0 && trails.depthClearedSinceReshape) {
+    if (trailsState.inUse.area == FadeArea::kDrawnTiles && span > 0 && trailsState.depthClearedSinceReshape) {
         startTileFrame();
         fadeRecentTiles(span, pointTileSizeInUse());
         return;
@@ -100,5 +82,18 @@ void fadeTrailsOverWholeWindow()
 {
     startTileFrame();
     fadeWholeWindow();
-    trails.depthClearedSinceReshape = true;
+    trailsState.depthClearedSinceReshape = true;
+}
+
+void saveTrailImage()
+{
+    saveKeptImage();
+}
+
+void markDrawn(const DrawnArea& drawn)
+{
+    if (drawn.wholeWindow)
+        markAllTilesDrawn();
+    for (const PixelBox& box : drawn.boxes)
+        markTilesDrawn(box);
 }

@@ -1,6 +1,8 @@
 // The trails: the image of earlier frames kept from one frame to the next and
-// darkened a little every frame. This header is all that frames use; the knobs
-// of tests and benchmarks are in render/trails/trail_options.h.
+// darkened a little every frame. This header is all that frames use, and
+// trails.cpp defines all of it; the other files of this folder serve it through
+// headers of their own, and the knobs of tests and benchmarks are in
+// render/trails/trails_testing.h.
 //
 // Why the fade is tiled: software rasterisers such as Mesa's llvmpipe fill every
 // pixel they blend, so a fade over the whole window costs a full-screen blend
@@ -18,13 +20,7 @@
 // in the back buffer.
 #pragma once
 
-// The share of a pixel's value that each frame's fade takes away.
-constexpr float kFadeAlpha = 0.2f;
-
-// Window pixels from left to right and bottom to top; right and top excluded.
-struct PixelBox {
-    int left, bottom, right, top;
-};
+#include "render/trails/pixel_box.h"
 
 // For onReshape, with the viewport set and before both buffers are cleared:
 // the driver's probe, once, on the first window with room for it.
@@ -46,7 +42,11 @@ void fadeTrailsOverWholeWindow();
 // The finished frame into the kept image, before the swap.
 void saveTrailImage();
 
-// What the stages drawing the scene tell the fade: this frame draws into (part
-// of) these pixels; outside the window is ignored.
-void markDrawn(const PixelBox& box);
-void markWholeWindowDrawn();
+// What the stages drawing the scene drew into, handed over by the frame once
+// they are done; outside the window is ignored.
+void markDrawn(const DrawnArea& drawn);
+
+// How many frames back the tiled fade reaches (the fades that settle a pixel
+// times the frames between two that draw into one image); 0 while frames fade
+// the whole window for want of a count.
+int settlingSpanFrames();

@@ -13,6 +13,7 @@
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "render/trails/driver_probe.h"
+#include "render/trails/trails_testing.h"
 #include "tests/support/gl_window.h"
 
 namespace {

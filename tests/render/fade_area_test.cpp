@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "app/view_state.h"
+#include "app/view_state_testing.h"
 #include "controls/controls.h"
 #include "render/frame.h"
 #include "render/trails/driver_probe.h"
 #include "render/trails/fade_settling.h"
 #include "render/trails/fade_tiles.h"
-#include "render/trails/trail_options.h"
+#include "render/trails/trails_testing.h"
 #include "sim/step.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"

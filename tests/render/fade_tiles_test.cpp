@@ -8,6 +8,7 @@
 
 #include "render/drawn_area.h"
 #include "render/trails/fade_tiles.h"
+#include "render/trails/trails_testing.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(FadeTiles, RectanglesCoverTheRecentTilesExactlyOnce)
         startFadeTiles(c.width, c.height, c.tile);
         startTileFrame();
         for (const PixelBox& box : c.boxes)
-            markDrawn(box);
+            markTilesDrawn(box);
         collectRecentTiles({0, 0}, corners);
         EXPECT_EQ(coverage(corners, c.width, c.height), tilesOf(c.boxes, c.width, c.height, c.tile));
     }
@@ -99,7 +100,7 @@ TEST(FadeTiles, PointsAndEdgeRectanglesCoverTheRecentTilesExactlyOnce)
         startFadeTiles(c.width, c.height, 16);
         startTileFrame();
         for (const PixelBox& box : c.boxes)
-            markDrawn(box);
+            markTilesDrawn(box);
         collectRecentTileCentres({0, 0}, centres, corners);
         // A point of the tile's size covers the square around its centre.
         for (size_t at = 0; at + 2 <= centres.size(); at += 2) {
@@ -120,9 +121,9 @@ TEST(FadeTiles, TilesStayRecentForTheGivenFramesAndStartCleanAfterAReshape)
     std::vector<int> corners;
     startFadeTiles(64, 64, 16);
     startTileFrame();  // frame 1
-    markDrawn({0, 0, 1, 1});
+    markTilesDrawn({0, 0, 1, 1});
     startTileFrame();  // frame 2
-    markDrawn({40, 40, 41, 41});
+    markTilesDrawn({40, 40, 41, 41});
     for (int frame = 3; frame <= 6; ++frame)
         startTileFrame();
     // Frame 6: drawn 5 and 4 frames ago.
@@ -144,7 +145,7 @@ TEST(FadeTiles, TilesStayRecentForTheGivenFramesAndStartCleanAfterAReshape)
     collectRecentTileCentres({6, 6}, centres, corners);
     EXPECT_TRUE(centres.empty()) << "nothing drawn 6 frames ago";
 
-    markWholeWindowDrawn();
+    markAllTilesDrawn();
     collectRecentTiles({0, 0}, corners);
     EXPECT_EQ(corners, (std::vector<int>{0, 0, 64, 0, 64, 64, 0, 64})) << "one rectangle";
     forgetTileDrawing(1, 0);
@@ -154,8 +155,8 @@ TEST(FadeTiles, TilesStayRecentForTheGivenFramesAndStartCleanAfterAReshape)
 
     startFadeTiles(64, 0, 16);
     startTileFrame();
-    markWholeWindowDrawn();
-    markDrawn({0, 0, 64, 64});
+    markAllTilesDrawn();
+    markTilesDrawn({0, 0, 64, 64});
     collectRecentTiles({0, 100}, corners);
     EXPECT_TRUE(corners.empty()) << "a window of no height has no tiles";
     startFadeTiles(64, 64, 16);

@@ -7,7 +7,8 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
-#include "render/trails/trail_options.h"
+#include "render/trails/trails.h"
+#include "render/trails/trails_testing.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(FrameTest, EachFrameKeepsFourFifthsOfThePreviousImage)
         glutSwapBuffers();
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(0, 0, 0, 0);
-        markWholeWindowDrawn();  // drawn here, not by a frame: the tiles must be told
+        markDrawn(DrawnArea{{}, true});  // drawn here, not by a frame: the tiles must be told
         int roundedEachFrame = 255;
         for (int frame = 1; frame <= 12; ++frame) {
             onDisplay();

@@ -10,7 +10,9 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
+#include "render/reference_frame.h"
 #include "render/sprite_batch.h"
+#include "sim/particles_testing.h"
 #include "sim/step.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"

@@ -9,6 +9,8 @@
 #include "app/view_state.h"
 #include "render/frame.h"
 #include "render/trails/driver_probe.h"
+#include "render/trails/trails_testing.h"
+#include "sim/particles_testing.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
 #include "tests/support/gl_window.h"

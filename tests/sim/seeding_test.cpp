@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/particles.h"
+#include "sim/particles_testing.h"
 
 namespace {
 

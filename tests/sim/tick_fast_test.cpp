@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/view_state.h"
+#include "app/view_state_testing.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
 #include "tests/sim/tick_paths.h"

@@ -1,3 +1,5 @@
+#include "app/view_state_testing.h"
+#include "sim/particles_testing.h"
 #include "tests/support/gl_window.h"
 
 #include <GL/freeglut.h>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/particles.h"
+#include "sim/particles_testing.h"
 
 // The layout the program starts with after `reseeds` presses of the reset key:
 // 0 gives the first layout of every run.

@@ -1,10 +1,15 @@
-// What tests and benchmarks may choose about the trails, and what the driver's
-// probe found. Frames never read these: render/trails/trails.h is theirs.
+// The small types and constants the files of the trails share: what may be
+// chosen about the trails and what the driver's probe finds. Includes nothing
+// of the trails.
 #pragma once
 
 #include <optional>
 
-#include "render/trails/fade_tiles.h"
+// The share of a pixel's value that each frame's fade takes away.
+constexpr float kFadeAlpha = 0.2f;
+
+// Edge of a fade tile in pixels, chosen by measurement (BENCHMARKS.md).
+constexpr int kFadeTileSize = 16;
 
 // Which fade frames use: only the tiles drawn into lately (once the probe has
 // found how many fades settle a pixel), or every pixel every frame.
@@ -14,6 +19,8 @@ enum class FadeArea { kDrawnTiles, kWholeWindow };
 // buffer, where swaps keep it, or a window-sized texture where they do not.
 enum class TrailKeeping { kBackBuffer, kTexture };
 
+// The shipped program keeps the defaults; tests and benchmarks choose others
+// (render/trails/trails_testing.h).
 struct TrailOptions {
     FadeArea area = FadeArea::kDrawnTiles;
     // Edge of a fade tile in pixels.
@@ -24,12 +31,6 @@ struct TrailOptions {
     // The keeping to use whatever the probe found.
     std::optional<TrailKeeping> keeping;
 };
-
-// Takes effect at the next onReshape (the probe, if it has not run yet, checks
-// points of this tile size).
-void useTrailOptions(const TrailOptions& options);
-// As last chosen.
-const TrailOptions& trailOptions();
 
 // How the driver's swap treats the back buffer.
 enum class BackBufferAfterSwap { kShownFrame, kFrameBefore, kLost };
@@ -45,10 +46,3 @@ struct DriverFindings {
     // fades them; 0 when tiles are faded as rectangles only.
     int pointTileSize = 0;
 };
-
-// None until the probe has run.
-const std::optional<DriverFindings>& driverFindings();
-// How many frames back the tiled fade reaches (the fades that settle a pixel
-// times the frames between two that draw into one image); 0 while frames fade
-// the whole window for want of a count.
-int settlingSpanFrames();

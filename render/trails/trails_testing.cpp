@@ -1,0 +1,25 @@
+#include "render/trails/trails_testing.h"
+
+#include "render/trails/fade_tile_grid.h"
+#include "render/trails/trails_state.h"
+
+void useTrailOptions(const TrailOptions& options)
+{
+    trailsState.chosen = options;
+}
+
+const TrailOptions& trailOptions()
+{
+    return trailsState.chosen;
+}
+
+const std::optional<DriverFindings>& driverFindings()
+{
+    return trailsState.found;
+}
+
+void forgetTileDrawing(int column, int row)
+{
+    if (column >= 0 && column < tileGrid.columns && row >= 0 && row < tileGrid.rows)
+        tileGrid.lastDrawn[static_cast<size_t>(row) * tileGrid.columns + column] = kNeverDrawn;
+}

@@ -1,0 +1,21 @@
+// The knobs of tests and benchmarks on the trails: which fade and keeping
+// frames use, what the driver's probe found, and the tiles' memory. The
+// shipped program never links them (the nimbral_trails_testing library).
+#pragma once
+
+#include <optional>
+
+#include "render/trails/trail_types.h"
+
+// Takes effect at the next onReshape (the probe, if it has not run yet, checks
+// points of this tile size).
+void useTrailOptions(const TrailOptions& options);
+// As last chosen.
+const TrailOptions& trailOptions();
+
+// None until the probe has run.
+const std::optional<DriverFindings>& driverFindings();
+
+// As if nothing had been drawn into this tile since the reshape (rows counted
+// from the bottom one); a tile outside the grid is ignored.
+void forgetTileDrawing(int column, int row);
