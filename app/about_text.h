@@ -2,8 +2,6 @@
 
 #include "app/version.h"
 
-constexpr char kInstanceMutexName[] = "Nimbral ScreenSaver";
-
 constexpr char kAboutText[] =
     "Nimbral " NIMBRAL_VERSION " (c) 2026 the Nimbral developers\n"
     "\n"

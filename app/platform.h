@@ -9,6 +9,10 @@ enum class InstanceLock {
     kUnavailable,   // no lock could be made; start-up goes on without one
 };
 
+// The name of the per-user single-instance lock: a named mutex on Windows, a
+// lock file on Linux.
+constexpr char kInstanceMutexName[] = "Nimbral ScreenSaver";
+
 // Creates or opens the per-user single-instance lock of the given name. The
 // system releases it when the process ends, however it ends.
 InstanceLock acquireInstanceLock(const char* name);

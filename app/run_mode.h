@@ -1,12 +1,19 @@
-// The run mode of an argument-driven start, chosen by the second character of
-// the first argument, as the system's screen-saver switches (/s, /c, /p) have it,
-// and the shell's "/S". Every other upper-case letter ends silently.
+// The run mode of a start. A switch chooses it by the second character of the
+// first argument, as the system's screen-saver switches (/s, /c, /p) have it,
+// and the shell's "/S"; every other upper-case letter ends silently. A host's
+// window, or a value that cannot be used, then makes a screen-saver start one
+// of the last two modes (app/start_request.h).
 #pragma once
 
 enum class RunMode {
-    kScreenSaver,     // second character 's' or 'S'
-    kShowAbout,       // second character 'c'
-    kEndSilently,     // anything else, including arguments too short to have one
+    kWindowed,     // no argument beyond the program's own name
+    kScreenSaver,  // the screen-saver switch: a window of our own
+    kHostWindow,   // the screen-saver switch with a host's window to draw into
+    kShowAbout,    // the configuration switch: the about box, then the end
+    kEndSilently,  // any other switch, including arguments too short to have one
+    kRefused,      // a window or delay value that cannot be used
 };
 
+// kScreenSaver for a second character 's' or 'S', kShowAbout for 'c', and
+// kEndSilently for anything else.
 RunMode runModeFor(const char* firstArgument);

@@ -147,18 +147,14 @@ GivenValue delayValueFor(int argc, char** argv, long& delay)
     return value;
 }
 
-// The mode of a start with a switch, before any host is looked for.
-StartMode switchedMode(const char* firstArgument)
+// The value that refuses the start (the window's first), or nullptr.
+const GivenValue* refusedValue(const StartRequest& request)
 {
-    switch (runModeFor(firstArgument)) {
-    case RunMode::kScreenSaver:
-        return StartMode::kScreenSaver;
-    case RunMode::kShowAbout:
-        return StartMode::kShowAbout;
-    case RunMode::kEndSilently:
-        break;
-    }
-    return StartMode::kEndSilently;
+    if (request.window.problem != nullptr)
+        return &request.window;
+    if (request.delayValue.problem != nullptr)
+        return &request.delayValue;
+    return nullptr;
 }
 
 }  // namespace
@@ -171,26 +167,19 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
     request.glutArguments = argv;
     if (argc <= 1)
         return request;
-    request.mode = switchedMode(argv[1]);
-    if (request.mode == StartMode::kScreenSaver && hostWindowsSupported) {
+    request.mode = runModeFor(argv[1]);
+    if (request.mode == RunMode::kScreenSaver && hostWindowsSupported) {
         request.window = windowValueFor(argc, argv, windowVariable, request.hostWindow);
         request.delayValue = delayValueFor(argc, argv, request.delay);
-        if (refusedValue(request) != nullptr)
-            request.mode = StartMode::kRefused;
-        else if (request.window.given)
-            request.mode = StartMode::kHostWindow;
+        if (const GivenValue* refused = refusedValue(request)) {
+            request.mode = RunMode::kRefused;
+            request.refusal = *refused;
+        } else if (request.window.given) {
+            request.mode = RunMode::kHostWindow;
+        }
     }
-    request.takesLock = request.mode != StartMode::kRefused && request.mode != StartMode::kHostWindow;
+    request.takesLock = request.mode != RunMode::kRefused && request.mode != RunMode::kHostWindow;
     return request;
-}
-
-const GivenValue* refusedValue(const StartRequest& request)
-{
-    if (request.window.problem != nullptr)
-        return &request.window;
-    if (request.delayValue.problem != nullptr)
-        return &request.delayValue;
-    return nullptr;
 }
 
 const char* openingProblem(HostWindowOpening opening)

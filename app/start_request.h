@@ -9,15 +9,7 @@
 #include <string>
 
 #include "app/host_window.h"
-
-enum class StartMode {
-    kWindowed,     // no argument beyond the program's own name
-    kScreenSaver,  // the screen-saver switch: a window of our own
-    kHostWindow,   // the screen-saver switch with a host's window to draw into
-    kShowAbout,    // the configuration switch: the about box, then the end
-    kEndSilently,  // any other switch
-    kRefused,      // a window or delay value that cannot be used
-};
+#include "app/run_mode.h"
 
 // A value handed in from outside, as a message shows it.
 struct GivenValue {
@@ -29,7 +21,7 @@ struct GivenValue {
 };
 
 struct StartRequest {
-    StartMode mode = StartMode::kWindowed;
+    RunMode mode = RunMode::kWindowed;
     // Argument-driven starts of our own take the per-user lock; a host decides
     // how many of us run (one per monitor, and a preview), so its starts do not.
     bool takesLock = false;
@@ -38,6 +30,7 @@ struct StartRequest {
     std::uint32_t hostWindow = 0;  // the window, once the value is usable
     GivenValue delayValue;         // --delay or -delay
     long delay = -1;               // microseconds after each frame; -1: a 60 Hz display's pace
+    GivenValue refusal;            // what refuses a kRefused start (the window's value first)
 
     // The arguments GLUT is given; it takes its own options out of them.
     int glutArgumentCount = 0;
@@ -60,9 +53,6 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // empty value counts as unset, and the option wins over it. Reads nothing else.
 StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
                              bool hostWindowsSupported);
-
-// The value that refuses the start (the window's first), or nullptr.
-const GivenValue* refusedValue(const StartRequest& request);
 
 // What is wrong with a host's window that could not be opened.
 const char* openingProblem(HostWindowOpening opening);

@@ -24,9 +24,9 @@ void takeLockAndDecide(const StartRequest& request)
 {
     if (request.takesLock && acquireInstanceLock(kInstanceMutexName) == InstanceLock::kAlreadyHeld)
         std::exit(0);
-    if (request.mode == StartMode::kShowAbout)
+    if (request.mode == RunMode::kShowAbout)
         showInformationBox(kMessageCaption, kAboutText);
-    if (request.mode == StartMode::kShowAbout || request.mode == StartMode::kEndSilently)
+    if (request.mode == RunMode::kShowAbout || request.mode == RunMode::kEndSilently)
         std::exit(0);
 }
 
@@ -65,9 +65,9 @@ int runNimbral(int argc, char** argv)
     runInstaller();
     StartRequest request =
         startRequestFor(argc, argv, std::getenv(kHostWindowVariable), hostWindowsSupported());
-    if (const GivenValue* refused = refusedValue(request))
-        refuseStart(*refused);
-    if (request.mode == StartMode::kHostWindow) {
+    if (request.mode == RunMode::kRefused)
+        refuseStart(request.refusal);
+    if (request.mode == RunMode::kHostWindow) {
         createParticles();
         runInHostWindow(request);
     }

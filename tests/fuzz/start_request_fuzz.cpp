@@ -113,24 +113,27 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     const bool switched = arguments.size() > 1;
     const bool saver = switched && arguments[1].size() >= 2 &&
                        (arguments[1][1] == 's' || arguments[1][1] == 'S');
-    const StartMode mode = request.mode;
-    check(switched || mode == StartMode::kWindowed, "a start without a switch is not windowed");
-    check(saver == (mode == StartMode::kScreenSaver || mode == StartMode::kHostWindow ||
-                    mode == StartMode::kRefused),
+    const RunMode mode = request.mode;
+    check(switched || mode == RunMode::kWindowed, "a start without a switch is not windowed");
+    check(saver == (mode == RunMode::kScreenSaver || mode == RunMode::kHostWindow ||
+                    mode == RunMode::kRefused),
           "the screen-saver switch and the mode disagree");
-    check(request.takesLock == (mode == StartMode::kScreenSaver || mode == StartMode::kShowAbout ||
-                                mode == StartMode::kEndSilently),
+    check(request.takesLock == (mode == RunMode::kScreenSaver || mode == RunMode::kShowAbout ||
+                                mode == RunMode::kEndSilently),
           "the lock is taken by the wrong starts");
     check(request.glutArgumentCount == static_cast<int>(arguments.size()), "GLUT is given another count");
 
-    const GivenValue* refused = refusedValue(request);
-    check((refused != nullptr) == (mode == StartMode::kRefused), "refused without a problem, or the reverse");
-    if (refused != nullptr) {
-        checkMessage(*refused);
+    const bool refused = mode == RunMode::kRefused;
+    check((request.refusal.problem != nullptr) == refused, "refused without a problem, or the reverse");
+    if (refused) {
+        check(request.refusal.problem == (request.window.problem != nullptr ? request.window.problem
+                                                                            : request.delayValue.problem),
+              "the refusal is not the window's problem first, else the delay's");
+        checkMessage(request.refusal);
         return;
     }
     const GivenValue& window = request.window;
-    check(window.given == (mode == StartMode::kHostWindow), "a host's window without a window value");
+    check(window.given == (mode == RunMode::kHostWindow), "a host's window without a window value");
     if (window.given) {
         check(request.hostWindow >= 1, "window 0 accepted");
         check(reparsedWindow(window.text) == request.hostWindow, "the window is not the number given");
@@ -187,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkRequest(startRequestFor(argc, argv.data(), windowVariable, true), arguments, windowVariable);
     // Where there are no hosts, no value from outside is looked at.
     const StartRequest hostless = startRequestFor(argc, argv.data(), windowVariable, false);
-    check(hostless.mode != StartMode::kHostWindow && hostless.mode != StartMode::kRefused,
+    check(hostless.mode != RunMode::kHostWindow && hostless.mode != RunMode::kRefused,
           "a host's value looked at where there are no hosts");
     for (int i = 0; i < argc; ++i)
         check(arguments[static_cast<size_t>(i)] == argv[static_cast<size_t>(i)], "an argument was changed");
