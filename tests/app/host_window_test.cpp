@@ -187,8 +187,7 @@ TEST_F(HostWindowTest, FollowsAResizeHoweverEarlyAfterTheStart)
             return showsTheCloud(image) && cloudIsCentred(image);
         });
         EXPECT_TRUE(showsTheCloud(picture) && cloudIsCentred(picture)) << "drawn at the new size";
-        kill(saver.pid, SIGTERM);
-        EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
+        stopProcess(saver);
         XDestroyWindow(testDisplay(), host);
         windows_.pop_back();
     }
