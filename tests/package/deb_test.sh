@@ -3,8 +3,9 @@
 # hardening of the program, its copyright file), installs it the way a user
 # would, starts the installed program on a virtual X server, looks for its
 # manual page, menu entries, the link MATE's screen saver runs it by, its
-# AppStream metadata, README and icons, then removes and purges the package and
-# checks that it left nothing behind.
+# AppStream metadata, README and icons, runs it under MATE's screen saver
+# (tests/package/mate_e2e.sh), then removes and purges the package and checks
+# that it left nothing behind.
 #   deb_test.sh PACKAGE.deb
 # Needs root (dpkg). Prints one PASS or FAIL line per check and exits non-zero
 # when any check fails. The package is purged again however the test ends.
@@ -206,6 +207,9 @@ run_installed_program() (
 )
 check "installed program opens its window \"$title\" and ends on Escape" run_installed_program
 
+# MATE's real screen saver runs the installed program by the package's entry and link.
+check "under mate-screensaver: activated, locked and in the preferences' preview, Nimbral draws and ends as MATE asks" \
+  timeout 600 "$source_dir/tests/package/mate_e2e.sh"
 check "dpkg -r $package" timeout 120 dpkg -r "$package"
 check "dpkg -r leaves the program gone" test ! -e /usr/bin/nimbral
 check "dpkg -P $package" timeout 120 dpkg -P "$package"
