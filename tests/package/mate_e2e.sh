@@ -32,11 +32,14 @@ home=$scratch/home
 endUsersProcesses() {
   local pid
   for pid in $(pgrep -u "$user" 2>/dev/null); do kill -KILL "$pid" 2>/dev/null; done
+  wait_until 10 usersProcessesGone
 }
+usersProcessesGone() { ! pgrep -u "$user" >/dev/null 2>&1; }
 finish() {
   stop_xserver
   endUsersProcesses
-  userdel "$user" 2>/dev/null
+  # The user goes only once none of its processes is left.
+  userdel "$user" || echo "FAIL mate: the test's user $user could not be removed"
   rm -rf "$scratch"
 }
 trap finish EXIT
@@ -68,6 +71,7 @@ daemonAnswers() { asUser timeout 5 mate-screensaver-command --query >/dev/null 2
 # (true or false), and the daemon in the foreground of the bus's session.
 startSession() {
   start_xserver -screen 0 1024x768x24 || fail "no X server" || return 1
+  trap finish EXIT  # start_xserver set its own
   start_window_manager "$scratch/openbox.log" || fail "openbox did not start" || return 1
   bus=""
   rm -f "$home/bus"
