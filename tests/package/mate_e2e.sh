@@ -147,7 +147,8 @@ caseActivateAndDeactivate() {
     return 1
   asUser mate-screensaver-command --deactivate >/dev/null 2>&1
   wait_for_exit "$pid" $promptEnd || fail "still running $promptEnd s after --deactivate" || return 1
-  noSaver || fail "a Nimbral is left: $(savers | tr '\n' ' ')" || return 1
+  # Once ended, it is gone as soon as MATE has reaped it.
+  wait_until $promptEnd noSaver || fail "a Nimbral is left: $(savers | tr '\n' ' ')" || return 1
   ! xwininfo -name 'Nimbral!' >/dev/null 2>&1 || fail "a window of Nimbral's own is left"
 }
 
@@ -176,7 +177,7 @@ caseLockDialogStopsAndResumes() {
   xdotool type --delay 50 "$password"
   xdotool key Return
   wait_for_exit "$pid" 20 || fail "Nimbral still runs 20 s after the password was given" || return 1
-  noSaver || fail "a Nimbral is left after unlocking"
+  wait_until $promptEnd noSaver || fail "a Nimbral is left after unlocking"
 }
 
 # MATE's preferences start the preview's saver before they lay the preview out,
