@@ -294,6 +294,11 @@ HostWindowOpening openHostWindow(std::uint32_t window)
         return HostWindowOpening::kNoDisplay;
     XSetErrorHandler(noteXError);
     host = window;
+    // Selected before anything of the window is read: a host may resize its window
+    // at any moment after starting us (a settings dialog lays out its preview only
+    // then), and every change made after the read below then reaches us as an
+    // event. A size read first could change unseen before the selection took hold.
+    XSelectInput(display, host, StructureNotifyMask);
     XWindowAttributes hostAttributes{};
     if (!windowAttributes(host, hostAttributes))
         return HostWindowOpening::kNoSuchWindow;
@@ -302,7 +307,6 @@ HostWindowOpening openHostWindow(std::uint32_t window)
     XVisualInfo visual{};
     if (!chooseGlVisual(hostAttributes, visual))
         return HostWindowOpening::kNoGlVisual;
-    XSelectInput(display, host, StructureNotifyMask);
     child = createChild(hostAttributes, visual);
     if (!claimHostWindow())
         return HostWindowOpening::kAlreadyServed;

@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +64,27 @@ bool singleBufferedVisual(XVisualInfo& found)
     if (visuals != nullptr)
         XFree(visuals);
     return any;
+}
+
+// Whether the coloured dots of the picture gather about its middle, as the
+// cloud does in a frame drawn at the window's whole size; a frame drawn at an
+// older, smaller size sits in the window's lower left corner instead.
+bool cloudIsCentred(const ScreenImage& image)
+{
+    double sumX = 0, sumY = 0, count = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char* pixel = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+            const int brightest = std::max({pixel[0], pixel[1], pixel[2]});
+            const int darkest = std::min({pixel[0], pixel[1], pixel[2]});
+            if (brightest > 60 && brightest - darkest > 40) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    return count > 0 && std::abs(sumX / count - image.width / 2.0) < image.width * 0.15 &&
+           std::abs(sumY / count - image.height / 2.0) < image.height * 0.15;
 }
 
 }  // namespace
@@ -133,6 +155,41 @@ TEST_F(HostWindowTest, DrawsInsideTheGivenWindowOnlyAndFollowsIt)
         windows_.pop_back();
         EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(0));
         EXPECT_EQ(processOutput(saver), "") << "no X error text";
+    }
+}
+
+// A host may resize its window at any moment after starting us: a settings
+// dialog starts its preview before it lays the preview out. However early the
+// change, and however busy the machine (two busy processes beside it), the
+// drawing follows it. The resize moments are delays after the start; the checks
+// wait for their conditions.
+TEST_F(HostWindowTest, FollowsAResizeHoweverEarlyAfterTheStart)
+{
+    for (int busy = 0; busy < 2; ++busy)
+        children_.push_back(startProcess("/usr/bin/sha256sum", {"/dev/zero"}));
+    for (double delay : {0.0, 0.02, 0.05, 0.09, 1.0}) {
+        SCOPED_TRACE("resized " + std::to_string(delay) + " s after the start");
+        const Window host = hostWindow(200, 100);
+        ChildProcess& saver = start({"/s", "--window-id", hex(host)});
+        pause(delay);
+        XResizeWindow(testDisplay(), host, 480, 300);
+        XSync(testDisplay(), False);
+        Geometry drawn;
+        for (double waited = 0; waited < 20 && (drawn.width != 480 || drawn.height != 300);
+             waited += 0.1) {
+            const std::vector<Window> inside = childrenOf(host);
+            drawn = inside.size() == 1 ? windowGeometry(inside[0]) : Geometry{};
+            pause(drawn.width == 480 && drawn.height == 300 ? 0 : 0.1);
+        }
+        EXPECT_EQ(drawn.width, 480) << processOutput(saver);
+        EXPECT_EQ(drawn.height, 300);
+        const ScreenImage picture = pictureOnceItShows(host, [](const ScreenImage& image) {
+            return showsTheCloud(image) && cloudIsCentred(image);
+        });
+        EXPECT_TRUE(showsTheCloud(picture) && cloudIsCentred(picture)) << "drawn at the new size";
+        stopProcess(saver);
+        XDestroyWindow(testDisplay(), host);
+        windows_.pop_back();
     }
 }
 

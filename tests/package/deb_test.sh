@@ -2,8 +2,10 @@
 # Checks the Debian package as a distribution would (Debian's lintian, the
 # hardening of the program, its copyright file), installs it the way a user
 # would, starts the installed program on a virtual X server, looks for its
-# manual page, menu entry and icons, then removes and purges the package and
-# checks that it left nothing behind.
+# manual page, menu entries, the link MATE's screen saver runs it by, its
+# AppStream metadata, README and icons, runs it under MATE's screen saver
+# (tests/package/mate_e2e.sh), then removes and purges the package and checks
+# that it left nothing behind.
 #   deb_test.sh PACKAGE.deb
 # Needs root (dpkg). Prints one PASS or FAIL line per check and exits non-zero
 # when any check fails. The package is purged again however the test ends.
@@ -125,6 +127,38 @@ check "the desktop entry is valid" desktop-file-validate /usr/share/applications
 check "the desktop entry runs nimbral in a window, with the nimbral icon" \
   bash -c 'grep -qx "Exec=nimbral" "$1" && grep -qx "Icon=nimbral" "$1" && grep -qx "Name=Nimbral" "$1"' \
   _ /usr/share/applications/nimbral.desktop
+# Screensaver is a reserved category, so the entry is shown in MATE alone, and
+# carries no main category that would put it into a menu: as MATE's own and the
+# daemon's entries there, which draw the validator's hint about that and nothing
+# else.
+mate_entry=/usr/share/applications/screensavers/nimbral.desktop
+check "MATE's saver entry is valid" \
+  bash -c 'desktop-file-validate "$1" && test -z "$(desktop-file-validate --no-hints "$1")"' _ "$mate_entry"
+check "MATE's saver entry runs nimbral -s where MATE runs savers from, as a saver shown in MATE only" \
+  bash -c 'grep -qx "Exec=nimbral -s" "$1" && grep -qx "TryExec=/usr/libexec/xscreensaver/nimbral" "$1" &&
+           grep -qx "Categories=Screensaver;" "$1" && grep -qx "OnlyShowIn=MATE;" "$1" &&
+           grep -qx "Name=Nimbral" "$1" && grep -q "^Comment=." "$1"' _ "$mate_entry"
+check "/usr/libexec/xscreensaver/nimbral is a relative link that resolves to the installed program" \
+  bash -c 'test "$(readlink /usr/libexec/xscreensaver/nimbral)" = ../../bin/nimbral &&
+           test "$(realpath /usr/libexec/xscreensaver/nimbral)" = /usr/bin/nimbral &&
+           test -x /usr/libexec/xscreensaver/nimbral'
+metainfo=/usr/share/metainfo/org.nimbral.nimbral.metainfo.xml
+appstream_is_silent() {
+  appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1
+  local status=$?
+  cat "$work/appstream.log"
+  [ "$status" -eq 0 ] && ! grep -Eq '^[EWIP]: ' "$work/appstream.log"
+}
+check "the AppStream metadata passes appstreamcli validate --no-net with no remark, pedantic ones included" \
+  appstream_is_silent
+check "the AppStream metadata launches the menu entry and lists the changelog's newest version first" \
+  bash -c 'launchable=$(sed -n "s|.*<launchable type=\"desktop-id\">\(.*\)</launchable>.*|\1|p" "$1") &&
+           test -f "/usr/share/applications/$launchable" &&
+           test "$(grep -m1 -o "<release version=\"[^\"]*\"" "$1")" = "<release version=\"$2\""' \
+  _ "$metainfo" "$project_version"
+check "the README says what Nimbral is and how each host runs it" \
+  bash -c 'grep -q "particle screen saver" "$1" && grep -q xscreensaver "$1" &&
+           grep -q mate-screensaver "$1" && grep -q xsecurelock "$1"' _ /usr/share/doc/nimbral/README
 check "the package suggests the screen-saver daemon" \
   test "$(dpkg-deb -f "$package_file" Suggests)" = xscreensaver
 check "the daemon's settings entry names nimbral, runs it with -s, as GL, with a frame-rate slider" \
@@ -173,6 +207,9 @@ run_installed_program() (
 )
 check "installed program opens its window \"$title\" and ends on Escape" run_installed_program
 
+# MATE's real screen saver runs the installed program by the package's entry and link.
+check "under mate-screensaver: activated, locked and in the preferences' preview, Nimbral draws and ends as MATE asks" \
+  timeout 600 "$source_dir/tests/package/mate_e2e.sh"
 check "dpkg -r $package" timeout 120 dpkg -r "$package"
 check "dpkg -r leaves the program gone" test ! -e /usr/bin/nimbral
 check "dpkg -P $package" timeout 120 dpkg -P "$package"
