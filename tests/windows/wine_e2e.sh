@@ -519,16 +519,19 @@ onTwoMonitors() {
 # given whose brightest channel is above 12 % grey, and whose darkest is above
 # 90 %: the root shows white, a cover black, the cloud lit dots on black.
 readMonitor() {
-  import -window root ppm:"$scratch/screen.ppm" 2>/dev/null || return 1
-  convert "$scratch/screen.ppm" -crop "$monitorSize+$1+0" +repage "$scratch/monitor.ppm" || return 1
-  lit=$(convert "$scratch/monitor.ppm" -separate -evaluate-sequence max -threshold 12% -format '%[fx:mean]' info:)
-  white=$(convert "$scratch/monitor.ppm" -separate -evaluate-sequence min -threshold 90% -format '%[fx:mean]' info:)
+  local shares
+  shares=$(convert "$scratch/screen.ppm" -crop "$monitorSize+$1+0" +repage -separate \
+    \( -clone 0-2 -evaluate-sequence max -threshold 12% \) \
+    \( -clone 0-2 -evaluate-sequence min -threshold 90% \) \
+    -delete 0-2 -format '%[fx:mean] ' info:) || return 1
+  read -r lit white <<<"$shares"
 }
 
 # The primary shows the cloud and no root; the other is black from edge to edge.
 readonly rootShown=0.001
 readonly cloudShown=0.005
 everyMonitorCovered() {
+  import -window root ppm:"$scratch/screen.ppm" 2>/dev/null || return 1
   readMonitor "$primaryAt" || return 1
   primaryLit=$lit primaryWhite=$white
   readMonitor "$otherAt" || return 1
@@ -537,8 +540,13 @@ everyMonitorCovered() {
     above "$rootShown" "$otherWhite" && [ "$otherLit" = 0 ]
 }
 waitUntilEveryMonitorCovered() {
-  wait_until 60 everyMonitorCovered && return 0
-  fail "$1: primary lit $primaryLit, white $primaryWhite; other monitor lit $otherLit, white $otherWhite"
+  local deadline=$((SECONDS + 60))
+  until everyMonitorCovered; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "$1: primary lit $primaryLit, white $primaryWhite; other monitor lit $otherLit, white $otherWhite" ||
+      return 1
+    sleep 0.5
+  done
 }
 
 # What Wine tells a window manager of the other monitor's cover: above other
