@@ -48,5 +48,6 @@ void restyleMainWindow()
     // The window is looked up afresh for each change.
     stripWindowFrame(findOwnTopLevelWindow(kWindowTitle));
     placeWindowOnTop(findOwnTopLevelWindow(kWindowTitle), windowWidth, windowHeight);
+    coverOtherMonitors(findOwnTopLevelWindow(kWindowTitle));
     keepKeyboard(findOwnTopLevelWindow(kWindowTitle));
 }

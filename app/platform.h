@@ -38,6 +38,12 @@ void placeWindowOnTop(WindowHandle window, int width, int height);
 // while it stands on top, whatever window opens beneath it; without a grab, so
 // that a screen locker can always take the keyboard.
 void keepKeyboard(WindowHandle window);
+// Covers every monitor that the window does not reach with a black, borderless
+// window of its own, on top, the pointer hidden over it, so that the desktop
+// shows nowhere while the screen saver runs. A key pressed over one of them acts
+// as in the window itself, and a click on one leaves the keyboard where it was.
+// Where the window already covers every monitor, nothing is made.
+void coverOtherMonitors(WindowHandle window);
 
 // Asks the driver to pace buffer swaps to the display's refresh (interval 1),
 // for the current GL context; where the platform offers no way, nothing changes.

@@ -239,3 +239,9 @@ void keepKeyboard(WindowHandle handle)
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XFlush(display);
 }
+
+void coverOtherMonitors(WindowHandle /*window*/)
+{
+    // The window covers the whole X screen, and with it every monitor; a
+    // screen-saver daemon runs one saver per monitor itself.
+}

@@ -543,6 +543,148 @@ caseUpperCaseCEndsSilently() {
   ! windowIsOpen "$caption" || fail "a box appeared"
 }
 
+# --- two monitors ---------------------------------------------------------------
+
+readonly wineX11Driver='HKCU\Software\Wine\X11 Driver'
+readonly monitorSize=1280x1024
+
+restartWine() {
+  timeout 30 wineserver -k >/dev/null 2>&1
+  timeout 30 wineserver -w >/dev/null 2>&1
+}
+
+# Wine reads the monitors through Xinerama only when told (through XRandR, its
+# default, it sees one wide monitor), and only in processes started afterwards.
+readMonitorsThroughXinerama() {
+  if [ "$1" = yes ]; then
+    timeout 60 wine reg add "$wineX11Driver" /v UseXRandR /t REG_SZ /d N /f
+  else
+    timeout 60 wine reg delete "$wineX11Driver" /v UseXRandR /f
+  fi >/dev/null 2>&1
+  restartWine
+}
+
+# Runs the check given on a virtual X server of its own: one 2560 x 1024 screen
+# split into two monitors side by side, the primary at the X offset `primaryAt`
+# and the other at `otherAt`, over a white root. Wine places the primary at
+# (0, 0), so with the primary on the right the other lies at negative
+# coordinates. The check runs in a subshell, so that the server, DISPLAY and
+# their end stay its own; `why` and `detail` come back through files.
+onTwoMonitors() {
+  local status
+  primaryAt=$1 otherAt=$2
+  shift 2
+  rm -f "$scratch/why" "$scratch/detail"
+  (
+    start_xserver -screen 0 2560x1024x24 || { echo "no X server of 2560 x 1024" >"$scratch/why"; exit 1; }
+    # The monitor made first is Xinerama's first head, which Wine takes as the primary.
+    { xrandr --setmonitor primary "1280/338x1024/270+$primaryAt+0" none &&
+      xrandr --setmonitor other "1280/338x1024/270+$otherAt+0" none &&
+      xsetroot -solid white; } >/dev/null 2>&1 ||
+      { echo "the screen could not be split into monitors" >"$scratch/why"; exit 1; }
+    local result=0
+    "$@" || { result=1; echo "$why" >"$scratch/why"; }
+    echo "$detail" >"$scratch/detail"
+    # Nothing of Wine may outlive the server it draws on.
+    restartWine
+    exit "$result"
+  )
+  status=$?
+  detail=$(cat "$scratch/detail" 2>/dev/null)
+  [ "$status" = 0 ] || fail "$(cat "$scratch/why" 2>/dev/null)"
+}
+
+# `lit` and `white`, the share of the pixels of the monitor at the X offset
+# given whose brightest channel is above 12 % grey, and whose darkest is above
+# 90 %: the root shows white, a cover black, the cloud lit dots on black.
+readMonitor() {
+  local shares
+  shares=$(convert "$scratch/screen.ppm" -crop "$monitorSize+$1+0" +repage -separate \
+    \( -clone 0-2 -evaluate-sequence max -threshold 12% \) \
+    \( -clone 0-2 -evaluate-sequence min -threshold 90% \) \
+    -delete 0-2 -format '%[fx:mean] ' info:) || return 1
+  read -r lit white <<<"$shares"
+}
+
+# The primary shows the cloud and no root; the other is black from edge to edge.
+readonly rootShown=0.001
+readonly cloudShown=0.005
+everyMonitorCovered() {
+  import -window root ppm:"$scratch/screen.ppm" 2>/dev/null || return 1
+  readMonitor "$primaryAt" || return 1
+  primaryLit=$lit primaryWhite=$white
+  readMonitor "$otherAt" || return 1
+  otherLit=$lit otherWhite=$white
+  above "$rootShown" "$primaryWhite" && above "$primaryLit" "$cloudShown" &&
+    above "$rootShown" "$otherWhite" && [ "$otherLit" = 0 ]
+}
+waitUntilEveryMonitorCovered() {
+  local deadline=$((SECONDS + 60))
+  until everyMonitorCovered; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "$1: primary lit $primaryLit, white $primaryWhite; other monitor lit $otherLit, white $otherWhite" ||
+      return 1
+    sleep 0.5
+  done
+}
+
+# What Wine tells a window manager of the other monitor's cover: above other
+# windows, and no taskbar button.
+coverIsAboveWithoutTaskbarButton() {
+  local window
+  for window in $(timeout 5 xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    [ "$(geometryOf "$window")" = "$otherAt,0 $monitorSize" ] || continue
+    xprop -id "$window" _NET_WM_STATE 2>/dev/null |
+      grep -q '_NET_WM_STATE_ABOVE.*_NET_WM_STATE_SKIP_TASKBAR\|_NET_WM_STATE_SKIP_TASKBAR.*_NET_WM_STATE_ABOVE' &&
+      return 0
+  done
+  return 1
+}
+
+windowAt() { [ "$(geometryOf "$1")" = "$2" ]; }
+
+# Ends the program after a failed check; `why` keeps the check's reason.
+endAfterFailure() {
+  local reason=$why
+  endWithEscape
+  why=$reason
+  return 1
+}
+
+# /s covers both monitors: the cloud's window the primary, where it always
+# stood, and a black window the other. A click on the other leaves every
+# monitor covered, and Escape, the pointer still there, ends the program with 0.
+checkEveryMonitorCovered() {
+  start "$installFolder" /s
+  local window
+  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
+  wait_until 30 windowAt "$window" "$primaryAt,0 $monitorSize" ||
+    { fail "the cloud's window is at $(geometryOf "$window")"; endAfterFailure; return 1; }
+  waitUntilEveryMonitorCovered "after start" || { endAfterFailure; return 1; }
+  detail="primary lit $primaryLit"
+  coverIsAboveWithoutTaskbarButton ||
+    { fail "no cover of the other monitor above the rest without a taskbar button"; endAfterFailure; return 1; }
+  xdotool mousemove $((otherAt + 640)) 512 click 1
+  waitUntilEveryMonitorCovered "after a click on the other monitor" || { endAfterFailure; return 1; }
+  endWithEscape
+}
+
+caseScreenSaverCoversEveryMonitor() {
+  readMonitorsThroughXinerama yes
+  local result=1 primaryLeft
+  if onTwoMonitors 0 1280 checkEveryMonitorCovered; then
+    primaryLeft=$detail
+    if onTwoMonitors 1280 0 checkEveryMonitorCovered; then
+      result=0
+      detail="primary on the left: $primaryLeft; on the right: $detail"
+    else
+      why="the other monitor on the left: $why"
+    fi
+  fi
+  readMonitorsThroughXinerama no
+  return "$result"
+}
+
 # --- run ---------------------------------------------------------------------
 
 passed=0
@@ -585,6 +727,7 @@ cases=(
   caseOlderInstalledCopyIsOfferedForReplacement
   caseShellVerbUpperCaseSStartsTheScreenSaver
   caseUpperCaseCEndsSilently
+  caseScreenSaverCoversEveryMonitor
   # Last: once openbox has gone, the X server sends keys nowhere until a
   # window takes the focus, and the boxes of other cases would not hear them.
   caseEscapeEndsTheScreenSaverUnderOpenbox
