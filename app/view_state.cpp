@@ -1,5 +1,7 @@
 #include "app/view_state.h"
 
+#include "app/frame_rest.h"
+
 std::int32_t windowWidth = 800;
 std::int32_t windowHeight = 600;
 float rotationX = 0.0f;
@@ -21,13 +23,15 @@ void resetViewState()
     running = true;
     showBox = false;
     fogOn = false;
+    resetFrameRest();
 }
 
 namespace {
 
 void noWindowYet() {}
+void noLoopYet(bool) {}
 
-FrameOutput frameOutput{noWindowYet, noWindowYet};
+FrameOutput frameOutput{noWindowYet, noWindowYet, noLoopYet};
 
 }  // namespace
 
@@ -44,4 +48,9 @@ void swapFrameBuffers()
 void requestRedisplay()
 {
     frameOutput.postRedisplay();
+}
+
+void runIdleCalls(bool run)
+{
+    frameOutput.runIdleCalls(run);
 }

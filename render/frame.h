@@ -9,9 +9,11 @@ constexpr float kCameraDistance = 3.0f;
 constexpr float kRedFactor = 1e7f;
 constexpr float kSpriteHalfSizeFactor = 0.01f;
 
-// GLUT reshape handler: projection, viewport, and both colour buffers black.
+// GLUT reshape handler: projection, viewport, and both colour buffers black;
+// frames come again until the new picture stands still.
 void onReshape(int width, int height);
-// GLUT display handler: one frame, then a buffer swap.
+// GLUT display handler: one frame, then a buffer swap; counted towards the rest
+// of a picture that stands still (app/frame_rest.h).
 void onDisplay();
 
 // The parts of a frame, in the order onDisplay runs them after the trail fade

@@ -46,6 +46,13 @@ void fadeTrailsOverWholeWindow();
 // The finished frame into the kept image, before the swap.
 void saveTrailImage();
 
+// How many frames, from one that changes the scene on and that one included,
+// it takes until a frame of the same scene leaves the picture as it is: every
+// pixel drawn into before the change then has been faded until it settled, in
+// each image the swaps keep. 0 while the count of fades that settle a pixel is
+// not known.
+int framesUntilPictureSettles();
+
 // What the stages drawing the scene tell the fade: this frame draws into (part
 // of) these pixels; outside the window is ignored.
 void markDrawn(const PixelBox& box);

@@ -16,6 +16,10 @@
 #                                       LOG, and waits until it manages the screen
 #                                       (20 s at most); its id in window_manager_pid
 #   cpu_ticks PID                       clock ticks of CPU the process has used
+#   cpu_ticks_over PID SECONDS          the clock ticks it uses during the next SECONDS
+#   cpu_at_rest PID                     whether it uses no CPU over a third of a
+#                                       second (the frame it may have been drawing
+#                                       is done); wait for it with wait_until
 #   stop_xserver                        ends it now
 
 xserver_pid=
@@ -128,3 +132,17 @@ start_window_manager() {
 }
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+cpu_ticks_over() {
+  local before
+  before=$(cpu_ticks "$1")
+  sleep "$2"
+  echo $(($(cpu_ticks "$1") - before))
+}
+
+cpu_at_rest() {
+  local before
+  before=$(cpu_ticks "$1")
+  sleep 0.3
+  [ "$(cpu_ticks "$1")" = "$before" ]
+}
