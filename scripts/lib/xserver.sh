@@ -20,6 +20,7 @@
 #   cpu_at_rest PID                     whether it uses no CPU over a third of a
 #                                       second (the frame it may have been drawing
 #                                       is done); wait for it with wait_until
+#                                       (both fail once the process has gone)
 #   stop_xserver                        ends it now
 
 xserver_pid=
@@ -131,18 +132,20 @@ start_window_manager() {
   return 1
 }
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
 
 cpu_ticks_over() {
-  local before
-  before=$(cpu_ticks "$1")
+  local before after
+  before=$(cpu_ticks "$1") || return 1
   sleep "$2"
-  echo $(($(cpu_ticks "$1") - before))
+  after=$(cpu_ticks "$1") || return 1
+  echo $((after - before))
 }
 
 cpu_at_rest() {
-  local before
-  before=$(cpu_ticks "$1")
+  local before after
+  before=$(cpu_ticks "$1") || return 1
   sleep 0.3
-  [ "$(cpu_ticks "$1")" = "$before" ]
+  after=$(cpu_ticks "$1") || return 1
+  [ "$after" = "$before" ]
 }

@@ -476,8 +476,10 @@ caseWindowedRestsOncePausedAndSettled() {
   xdotool mousemove $((screenWidth / 2)) $((screenHeight / 2))
   wait_until 60 showsTrails "$window" || { endThroughWindow; fail "no trails on screen"; return 1; }
   xdotool key space
-  wait_until 60 cpu_at_rest "$pid" || { endThroughWindow; fail "paused, it never rests"; return 1; }
-  ticks=$(cpu_ticks_over "$pid" 3)
+  # Each try takes a third of a second more: some 40 s at most, within the
+  # program's time limit.
+  wait_until 10 cpu_at_rest "$pid" || { endThroughWindow; fail "paused, it never rests"; return 1; }
+  ticks=$(cpu_ticks_over "$pid" 3) || { endThroughWindow; fail "the program ended"; return 1; }
   hz=$(getconf CLK_TCK)
   detail="$ticks clock ticks of $((3 * hz)) in 3 s at rest"
   if [ $((ticks * 100)) -ge $((3 * 3 * hz)) ]; then
