@@ -4,7 +4,7 @@
 
 namespace {
 
-// Frames drawn since the last change, counted only as far as anyone asks.
+// Frames drawn since the last change, counted no further than the settling needs.
 int framesSinceChange = 0;
 bool resting = false;
 
@@ -30,11 +30,6 @@ void frameDrawn(int framesToSettle)
         return;
     resting = true;
     runIdleCalls(false);
-}
-
-bool framesResting()
-{
-    return resting;
 }
 
 void resetFrameRest()

@@ -17,8 +17,5 @@ void pictureChanged();
 // known, and then frames go on.
 void frameDrawn(int framesToSettle);
 
-// Whether the loop rests now.
-bool framesResting();
-
 // Back to the start: frames wanted, nothing counted (for tests that need a fresh view).
 void resetFrameRest();

@@ -21,9 +21,9 @@ constexpr char kMessageCaption[] = "OpenGL Nimbral ScreenSaver";
 void resetViewState();
 
 // Where frames go: the loop that owns the window (GLUT's, or the one that draws
-// into a host's window) hands over its buffer swap and redisplay request once,
-// before the first reshape, so that drawing and simulation need not know which
-// loop runs. Every function must be given.
+// into a host's window) hands over its buffer swap, redisplay request and idle
+// calls once, before the first reshape, so that drawing and simulation need not
+// know which loop runs. Every function must be given.
 struct FrameOutput {
     void (*swapBuffers)();
     void (*postRedisplay)();
