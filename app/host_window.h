@@ -27,13 +27,16 @@ HostWindowOpening openHostWindow(std::uint32_t window);
 // change of the host's size `reshape`, then `idle` and, when a redisplay was
 // asked for, `display`, over and over. After each frame it pauses `delay`
 // microseconds, as the host's own savers do; with a delay of -1 frames start at
-// most 60 times a second. While no part of the window can be seen it runs
-// neither and sleeps until the window shows again. Ends the process with status
-// 0 when the host's window goes, and on SIGTERM, SIGINT or SIGHUP at once by
-// that signal, as hosts expect of a saver they end; never returns.
+// most 60 times a second. While no part of the window can be seen, and while
+// its idle calls are stopped (a picture that stands still, app/frame_rest.h),
+// it runs neither and sleeps until the window shows again or an event changes
+// the picture. Ends the process with status 0 when the host's window goes, and
+// on SIGTERM, SIGINT or SIGHUP at once by that signal, as hosts expect of a
+// saver they end; never returns.
 [[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(),
                                     void (*reshape)(int, int));
 
 // The frames' output while the loop above runs (see useFrameOutput).
 void swapHostWindowBuffers();
 void requestHostRedisplay();
+void runHostIdleCalls(bool run);

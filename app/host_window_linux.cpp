@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "app/frame_rest.h"
 #include "app/host_window.h"
 #include "app/x11_watch.h"
 
@@ -45,6 +46,8 @@ bool redisplayRequested = false;
 // Whether any part of our window can be seen: nobody watches a frame while the
 // host's window is unmapped or wholly covered, so then none is drawn.
 bool seen = true;
+// Whether the frames asked for no idle calls: the picture stands still.
+bool resting = false;
 Clock::time_point nextViewableCheck;
 // Errors come when the host destroys its window while we still draw into it; they
 // are expected, so they are noted instead of printed.
@@ -135,7 +138,7 @@ Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& v
                                           visual.visual, AllocNone);
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
-    attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
+    attributes.event_mask = StructureNotifyMask | VisibilityChangeMask | ExposureMask;
     // Matters only when the host's window is the root window: a window manager
     // must not take our child for a top-level window of its own and frame it.
     attributes.override_redirect = True;
@@ -232,6 +235,9 @@ void handlePendingEvents()
         // Sent to ours as it shows again, as well as when it is covered or uncovered.
         if (event.type == VisibilityNotify)
             seen = event.xvisibility.state != VisibilityFullyObscured;
+        // What shows again is black until drawn, however still the picture.
+        if ((event.type == VisibilityNotify && seen) || event.type == Expose)
+            pictureChanged();
         if (event.type == ConfigureNotify && event.xconfigure.window == host &&
             (event.xconfigure.width != hostWidth || event.xconfigure.height != hostHeight)) {
             hostWidth = event.xconfigure.width;
@@ -260,16 +266,18 @@ void checkStillSeen()
 }
 
 // Handles the events that come until `deadline`, and for as long after it as
-// nothing of the window can be seen, sleeping on the connection in between.
+// nothing of the window can be seen or the picture rests unchanged, sleeping on
+// the connection in between.
 void waitUntil(Clock::time_point deadline)
 {
     for (;;) {
         handlePendingEvents();  // which also sends what is buffered
         const Clock::time_point now = Clock::now();
-        if (seen && now >= deadline)
+        const bool asleep = !seen || (resting && !sizeChanged);
+        if (!asleep && now >= deadline)
             return;
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        if (!seen) {
+        if (asleep) {
             ppoll(&connection, 1, nullptr, nullptr);
             continue;
         }
@@ -355,4 +363,9 @@ void swapHostWindowBuffers()
 void requestHostRedisplay()
 {
     redisplayRequested = true;
+}
+
+void runHostIdleCalls(bool run)
+{
+    resting = !run;
 }

@@ -22,3 +22,5 @@ void runHostWindowLoop(long, void (*)(), void (*)(), void (*)(int, int))
 void swapHostWindowBuffers() {}
 
 void requestHostRedisplay() {}
+
+void runHostIdleCalls(bool) {}

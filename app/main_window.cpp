@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include "app/frame_rest.h"
 #include "app/platform.h"
 #include "app/view_state.h"
 #include "controls/controls.h"
@@ -10,14 +11,31 @@
 
 namespace {
 
+bool windowSeen = true;
+bool idleCallsWanted = true;
+
+// Without an idle handler there is no tick and no frame, and GLUT's loop sleeps
+// until an event comes.
+void chooseIdleHandler()
+{
+    glutIdleFunc(windowSeen && idleCallsWanted ? onIdle : nullptr);
+}
+
+void runGlutIdleCalls(bool run)
+{
+    idleCallsWanted = run;
+    chooseIdleHandler();
+}
+
 // Nobody sees a frame of a hidden (minimised, unmapped) or wholly covered
-// window, so then there is no idle handler: no tick and no frame, and GLUT's loop
-// sleeps until an event comes. Once any part shows again the cloud goes on from
-// where it was.
+// window, so then the loop rests. Once any part shows again the cloud goes on
+// from where it was, and what shows is drawn again.
 void onWindowStatus(int status)
 {
-    const bool seen = status == GLUT_FULLY_RETAINED || status == GLUT_PARTIALLY_RETAINED;
-    glutIdleFunc(seen ? onIdle : nullptr);
+    windowSeen = status == GLUT_FULLY_RETAINED || status == GLUT_PARTIALLY_RETAINED;
+    if (windowSeen)
+        pictureChanged();
+    chooseIdleHandler();
 }
 
 }  // namespace
@@ -28,7 +46,7 @@ void createMainWindow()
     glutInitWindowPosition(kWindowX, kWindowY);
     glutInitWindowSize(windowWidth, windowHeight);
     glutCreateWindow(kWindowTitle);
-    useFrameOutput({glutSwapBuffers, glutPostRedisplay});
+    useFrameOutput({glutSwapBuffers, glutPostRedisplay, runGlutIdleCalls});
     describeTopLevelWindow(findOwnTopLevelWindow(kWindowTitle));
     glutSetCursor(GLUT_CURSOR_NONE);
     // Frames follow the display's refresh where the driver can pace them, so
@@ -39,7 +57,7 @@ void createMainWindow()
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);
     glutKeyboardFunc(onKeyboard);
-    glutIdleFunc(onIdle);
+    chooseIdleHandler();
     glutWindowStatusFunc(onWindowStatus);
 }
 

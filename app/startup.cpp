@@ -43,7 +43,7 @@ void takeLockAndDecide(const StartRequest& request)
         request.window.problem = openingProblem(opening);
         refuseStart(request.window);
     }
-    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay});
+    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, runHostIdleCalls});
     // Frames follow the display's refresh where the driver can pace them.
     requestSwapInterval(1);
     initRenderState();

@@ -13,8 +13,9 @@ bool fogOn = false;
 namespace {
 
 void noWindowYet() {}
+void noLoopYet(bool) {}
 
-FrameOutput frameOutput{noWindowYet, noWindowYet};
+FrameOutput frameOutput{noWindowYet, noWindowYet, noLoopYet};
 
 }  // namespace
 
@@ -31,4 +32,9 @@ void swapFrameBuffers()
 void requestRedisplay()
 {
     frameOutput.postRedisplay();
+}
+
+void runIdleCalls(bool run)
+{
+    frameOutput.runIdleCalls(run);
 }

@@ -17,15 +17,19 @@ constexpr char kWindowTitle[] = "Nimbral!";
 constexpr char kMessageCaption[] = "OpenGL Nimbral ScreenSaver";
 
 // Where frames go: the loop that owns the window (GLUT's, or the one that draws
-// into a host's window) hands over its buffer swap and redisplay request once,
-// before the first reshape, so that drawing and simulation need not know which
-// loop runs. Both functions must be given.
+// into a host's window) hands over its buffer swap, redisplay request and idle
+// calls once, before the first reshape, so that drawing and simulation need not
+// know which loop runs. Every function must be given.
 struct FrameOutput {
     void (*swapBuffers)();
     void (*postRedisplay)();
+    // Starts (true) or stops (false) the idle calls that tick and ask for frames;
+    // stopped, the loop sleeps until an event comes (see app/frame_rest.h).
+    void (*runIdleCalls)(bool);
 };
 void useFrameOutput(FrameOutput output);
 // Through the handed-over functions; before any hand-over there is no window to
-// show a frame in, and both do nothing.
+// show a frame in, and they do nothing.
 void swapFrameBuffers();
 void requestRedisplay();
+void runIdleCalls(bool run);

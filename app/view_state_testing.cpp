@@ -1,5 +1,6 @@
 #include "app/view_state_testing.h"
 
+#include "app/frame_rest_state.h"
 #include "app/view_state.h"
 
 void resetViewState()
@@ -13,4 +14,5 @@ void resetViewState()
     running = true;
     showBox = false;
     fogOn = false;
+    frameRestState = FrameRestState{};
 }

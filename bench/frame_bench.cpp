@@ -46,7 +46,7 @@ void startRun(const benchmark::State& state, bool tilePoints = true)
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(width, height);
     glutCreateWindow(kWindowTitle);
-    useFrameOutput({glutSwapBuffers, glutPostRedisplay});
+    useFrameOutput({glutSwapBuffers, glutPostRedisplay, [](bool) {}});
     glutDisplayFunc([] {});
     initRenderState();
     for (int i = 0; i < 20; ++i)

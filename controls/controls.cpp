@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/frame_rest.h"
 #include "app/view_state.h"
 #include "sim/particles.h"
 
@@ -19,7 +20,7 @@ void onMotion(int x, int y)
     const int dx = x - lastPointerX;
     lastPointerX = x;
     rotationY = rotationY + static_cast<float>(dx);
-    requestRedisplay();
+    pictureChanged();
 }
 
 void onKeyboard(unsigned char key, int /*x*/, int /*y*/)
@@ -41,6 +42,8 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/)
         seedAllParticles();
         break;
     default:
-        break;
+        // Nothing changed: frames at rest stay so.
+        return;
     }
+    pictureChanged();
 }

@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include "app/frame_rest.h"
 #include "app/view_state.h"
 #include "render/drawn_area.h"
 #include "render/reference_frame.h"
@@ -90,6 +91,7 @@ void onReshape(int width, int height)
     glClear(GL_COLOR_BUFFER_BIT);
     swapFrameBuffers();
     startTrails(width, height);
+    pictureChanged();
 }
 
 void setCamera()
@@ -127,4 +129,5 @@ void drawFrame(SpriteDrawing sprites)
 void onDisplay()
 {
     drawFrame(SpriteDrawing::kBatched);
+    frameDrawn(framesUntilPictureSettles());
 }

@@ -10,9 +10,11 @@ constexpr float kCameraDistance = 3.0f;
 constexpr float kRedFactor = 1e7f;
 constexpr float kSpriteHalfSizeFactor = 0.01f;
 
-// GLUT reshape handler: projection, viewport, and both colour buffers black.
+// GLUT reshape handler: projection, viewport, and both colour buffers black;
+// frames come again until the new picture stands still.
 void onReshape(int width, int height);
-// GLUT display handler: one frame, then a buffer swap.
+// GLUT display handler: one frame, then a buffer swap; counted towards the rest
+// of a picture that stands still (app/frame_rest.h).
 void onDisplay();
 
 // The camera from the view's rotation, as a frame sets it after the fade; the

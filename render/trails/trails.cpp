@@ -46,6 +46,12 @@ int settlingSpanFrames()
     return *trailsState.found->fadesUntilSettled * framesBetweenDrawsIntoOneImage();
 }
 
+int framesUntilPictureSettles()
+{
+    const int span = settlingSpanFrames();
+    return span > 0 ? span + 1 : 0;
+}
+
 void probeTrailDriverOnce(int width, int height)
 {
     const int tileSize = trailsState.chosen.tileSize;

@@ -50,3 +50,10 @@ void markDrawn(const DrawnArea& drawn);
 // times the frames between two that draw into one image); 0 while frames fade
 // the whole window for want of a count.
 int settlingSpanFrames();
+
+// How many frames, from one that changes the scene on and that one included,
+// it takes until a frame of the same scene leaves the picture as it is: every
+// pixel drawn into before the change then has been faded until it settled, in
+// each image the swaps keep. 0 while the count of fades that settle a pixel is
+// not known.
+int framesUntilPictureSettles();

@@ -16,6 +16,11 @@
 #                                       LOG, and waits until it manages the screen
 #                                       (20 s at most); its id in window_manager_pid
 #   cpu_ticks PID                       clock ticks of CPU the process has used
+#   cpu_ticks_over PID SECONDS          the clock ticks it uses during the next SECONDS
+#   cpu_at_rest PID                     whether it uses no CPU over a third of a
+#                                       second (the frame it may have been drawing
+#                                       is done); wait for it with wait_until
+#                                       (both fail once the process has gone)
 #   stop_xserver                        ends it now
 
 xserver_pid=
@@ -127,4 +132,20 @@ start_window_manager() {
   return 1
 }
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+
+cpu_ticks_over() {
+  local before after
+  before=$(cpu_ticks "$1") || return 1
+  sleep "$2"
+  after=$(cpu_ticks "$1") || return 1
+  echo $((after - before))
+}
+
+cpu_at_rest() {
+  local before after
+  before=$(cpu_ticks "$1") || return 1
+  sleep 0.3
+  after=$(cpu_ticks "$1") || return 1
+  [ "$after" = "$before" ]
+}

@@ -376,20 +376,6 @@ caseDaemonBlanksAndLocksOverStandalone() {
   escapeEndsStandalone
 }
 
-# Clock ticks a process used during the next `seconds`.
-cpuTicksOver() {
-  local before
-  before=$(cpu_ticks "$1")
-  sleep "$2"
-  echo $(($(cpu_ticks "$1") - before))
-}
-# No CPU used over a third of a second: the frame it may have been drawing is done.
-atRest() {
-  local before
-  before=$(cpu_ticks "$1")
-  sleep 0.3
-  [ "$(cpu_ticks "$1")" = "$before" ]
-}
 windowedFound() {
   window=$(xdotool search --name '^Nimbral!$' 2>/dev/null | head -n 1)
   [ -n "$window" ]
@@ -407,15 +393,15 @@ caseMinimisedWindowRests() {
   "$check" "$window" 20 || fail "the window does not show the cloud" || return 1
   xdotool windowminimize "$window"
   wait_until 10 isUnmapped "$window" || fail "openbox did not minimise the window" || return 1
-  wait_until 10 atRest "$windowed" || fail "minimised, it never rests" || return 1
+  wait_until 10 cpu_at_rest "$windowed" || fail "minimised, it never rests" || return 1
   local ticks hz
-  ticks=$(cpuTicksOver "$windowed" 3)
+  ticks=$(cpu_ticks_over "$windowed" 3)
   hz=$(getconf CLK_TCK)
   [ $((ticks * 100)) -lt $((3 * 3 * hz)) ] ||
     fail "minimised, it used $ticks clock ticks of $((3 * hz)) in 3 s" || return 1
   xdotool windowactivate "$window"
   "$check" "$window" 20 || fail "restored, the window does not show the cloud" || return 1
-  ticks=$(cpuTicksOver "$windowed" 2)
+  ticks=$(cpu_ticks_over "$windowed" 2)
   [ $((ticks * 10)) -ge "$hz" ] || fail "restored, it used only $ticks clock ticks in 2 s"
 }
 

@@ -18,6 +18,9 @@ bool windowOpen = false;
 std::vector<Particle> testParticles(kParticleCount);
 
 int displayCount = 0;
+// Whether the frames want idle calls; tests call onIdle themselves.
+bool idleCallsWanted = true;
+void noteIdleCalls(bool run) { idleCallsWanted = run; }
 
 void ignoreDisplay() {}
 void countDisplay() { ++displayCount; }
@@ -58,7 +61,7 @@ void openTestWindow(int width, int height)
         glutInitWindowPosition(0, 0);
         glutInitWindowSize(width, height);
         glutCreateWindow("nimbral-test");
-        useFrameOutput({glutSwapBuffers, glutPostRedisplay});
+        useFrameOutput({glutSwapBuffers, glutPostRedisplay, noteIdleCalls});
         glutDisplayFunc(ignoreDisplay);
         drainGlutEvents();
         // The first reshape comes before the render state, as in a screen-saver
@@ -85,15 +88,22 @@ int countedDisplays()
     return displayCount;
 }
 
+bool idleCallsRun()
+{
+    return idleCallsWanted;
+}
+
 void startFreshScene(int width, int height)
 {
     resetViewState();
+    idleCallsWanted = true;
     openTestWindow(width, height);
 }
 
 void endScene()
 {
     resetViewState();
+    idleCallsWanted = true;
     glutDisplayFunc(ignoreDisplay);
 }
 

@@ -26,6 +26,8 @@ void drainGlutEvents();
 // From here on every frame GLUT draws is counted, instead of drawn.
 void startCountingDisplays();
 int countedDisplays();
+// Whether the frames last asked the window's loop for idle calls (start value: yes).
+bool idleCallsRun();
 
 // A pixel of what the window shows, x from the left, y from the bottom.
 Rgb frontPixel(int x, int y);

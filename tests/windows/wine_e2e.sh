@@ -685,6 +685,32 @@ caseScreenSaverCoversEveryMonitor() {
   return "$result"
 }
 
+# Paused, once its picture stands still, the windowed program rests: under 3 %
+# of a core over 3 s. Wine runs the Windows process as a Linux one, which
+# /proc counts the CPU time of; the window names it.
+caseWindowedRestsOncePausedAndSettled() {
+  startIn "$emptyFolder" "$installFolder/Install.exe"
+  local window pid ticks hz
+  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
+  pid=$(xdotool getwindowpid "$window" 2>/dev/null)
+  [ -n "$pid" ] || { endThroughWindow; fail "the window names no process"; return 1; }
+  xdotool mousemove $((screenWidth / 2)) $((screenHeight / 2))
+  wait_until 60 showsTrails "$window" || { endThroughWindow; fail "no trails on screen"; return 1; }
+  xdotool key space
+  # Each try takes a third of a second more: some 40 s at most, within the
+  # program's time limit.
+  wait_until 10 cpu_at_rest "$pid" || { endThroughWindow; fail "paused, it never rests"; return 1; }
+  ticks=$(cpu_ticks_over "$pid" 3) || { endThroughWindow; fail "the program ended"; return 1; }
+  hz=$(getconf CLK_TCK)
+  detail="$ticks clock ticks of $((3 * hz)) in 3 s at rest"
+  if [ $((ticks * 100)) -ge $((3 * 3 * hz)) ]; then
+    endThroughWindow
+    fail "at rest, it used $ticks clock ticks of $((3 * hz)) in 3 s"
+    return 1
+  fi
+  endThroughWindow
+}
+
 # --- run ---------------------------------------------------------------------
 
 passed=0
@@ -716,6 +742,7 @@ cases=(
   caseScreenSaverCoversTheScreen
   caseScreenSaverPictureFadesToTheDots
   caseWindowedPictureFadesToTheDots
+  caseWindowedRestsOncePausedAndSettled
   caseControlWithFadesSettledAfterOneFrameKeepsItsTrails
   caseEscapeEndsTheScreenSaverAfterClicks
   caseScreenSaverRestylesItsOwnWindow
