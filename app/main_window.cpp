@@ -49,9 +49,6 @@ void createMainWindow()
     useFrameOutput({glutSwapBuffers, glutPostRedisplay, runGlutIdleCalls});
     describeTopLevelWindow(findOwnTopLevelWindow(kWindowTitle));
     glutSetCursor(GLUT_CURSOR_NONE);
-    // Frames follow the display's refresh where the driver can pace them, so
-    // that the motion is smooth and the GPU does not run flat out.
-    requestSwapInterval(1);
     glutDisplayFunc(onDisplay);
     glutReshapeFunc(onReshape);
     glutMouseFunc(onMouse);

@@ -30,6 +30,15 @@ void takeLockAndDecide(const StartRequest& request)
         std::exit(0);
 }
 
+// Once the window's GL context is current, before the first frame.
+void prepareDrawing()
+{
+    // Frames follow the display's refresh where the driver can pace them, so
+    // that the motion is smooth and the GPU does not run flat out.
+    requestSwapInterval(1);
+    initRenderState();
+}
+
 // Drawn into a host's window, without GLUT: no window of our own, and no second
 // display connection that would never draw. Nothing on this path may call GLUT,
 // which ends the process when it was not started; in particular no key reaches
@@ -44,9 +53,7 @@ void takeLockAndDecide(const StartRequest& request)
         refuseStart(request.window);
     }
     useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, runHostIdleCalls});
-    // Frames follow the display's refresh where the driver can pace them.
-    requestSwapInterval(1);
-    initRenderState();
+    prepareDrawing();
     runHostWindowLoop(request.delay, onIdle, onDisplay, onReshape);
 }
 
@@ -67,14 +74,16 @@ int runNimbral(int argc, char** argv)
         startRequestFor(argc, argv, std::getenv(kHostWindowVariable), hostWindowsSupported());
     if (request.mode == RunMode::kRefused)
         refuseStart(request.refusal);
-    if (request.mode == RunMode::kHostWindow) {
-        createParticles();
-        runInHostWindow(request);
+    // A host decides how many of us run, and its window needs no GLUT.
+    const bool hosted = request.mode == RunMode::kHostWindow;
+    if (!hosted) {
+        takeLockAndDecide(request);
+        initGlut(request);
     }
-    takeLockAndDecide(request);
-
-    initGlut(request);
     createParticles();
+    if (hosted)
+        runInHostWindow(request);
+
     if (request.coversScreen) {
         windowWidth = glutGet(GLUT_SCREEN_WIDTH);
         windowHeight = glutGet(GLUT_SCREEN_HEIGHT);
@@ -82,7 +91,7 @@ int runNimbral(int argc, char** argv)
     createMainWindow();
     if (request.coversScreen)
         restyleMainWindow();
-    initRenderState();
+    prepareDrawing();
     glutMainLoop();
 
     releaseParticles();
