@@ -7,11 +7,17 @@
 #include "app/view_state.h"
 #include "install/install_platform.h"
 
+std::string missingGlutLibraryText(const std::string& reason)
+{
+    const std::string reasonLine = reason.empty() ? "" : "\n" + reason;
+    return kMissingGlutLibraryLine + reasonLine + "\n\n" + kMissingGlutLibraryAdvice;
+}
+
 void requireGlutLibrary()
 {
     const std::optional<std::string> failure = libraryLoadFailure(kGlutLibraryName);
     if (!failure)
         return;
-    showErrorBox(kMessageCaption, std::string(kMissingGlutLibraryText) + "\n\n" + *failure);
+    showErrorBox(kMessageCaption, missingGlutLibraryText(*failure));
     endProcess();
 }

@@ -152,7 +152,7 @@ void runInstaller()
     const SourcePaths sources = findSources();
     // Not asked, when Yes could only install a program that cannot start.
     if (!libraryAtHand(installed, sources)) {
-        showErrorBox(kMessageCaption, kMissingGlutLibraryText);
+        showErrorBox(kMessageCaption, missingGlutLibraryText(""));
         endProcess();
         return;
     }

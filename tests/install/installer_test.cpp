@@ -27,7 +27,7 @@ const std::string kWineSystemFolder = "C:\\windows\\system32";
 // Where the fake's program runs from (FakeInstallSystem::programPath).
 const std::string kProgramFolder = "C:\\Users\\me\\Downloads\\Nimbral";
 const FileVersion kRunningVersion{{1, 0, 0, 0}};
-const std::string kMissingLibraryBox = kMissingGlutLibraryText;
+const std::string kMissingLibraryBox = std::string(kMissingGlutLibraryLine) + "\n\n" + kMissingGlutLibraryAdvice;
 
 std::string besideProgram(const std::string& name)
 {
@@ -388,7 +388,9 @@ TEST(GlutLibrary, MissingLibraryGivesTheBoxWithTheReasonAndEnds)
         requireGlutLibrary();
         Operations expected{{"libraryLoadFailure", {"glut32.dll"}}};
         if (!loads)
-            expected = withTail(expected, {errorBox(kMissingLibraryBox + "\n\n" + notFound), end()});
+            expected = withTail(expected, {errorBox(std::string(kMissingGlutLibraryLine) + "\n" + notFound +
+                                                    "\n\n" + kMissingGlutLibraryAdvice),
+                                           end()});
         EXPECT_EQ(fakeSystem.operations, expected);
     }
 }
