@@ -24,8 +24,9 @@ ordinary=$("$objdump" -p "$program" | awk '
   { print ($NF ~ /^[0-9]+$/ ? "ordinal-" $NF : $NF) }')
 # Every GLUT entry point's name is glut and a capital; the program itself
 # holds no other texts of that form.
-late=$(LC_ALL=C strings -a -n 6 "$program" | grep -E '^glut[A-Z][A-Za-z0-9]*$' || true)
-if [ -n "$late" ] && ! LC_ALL=C strings -a "$program" | grep -qix 'glut32.dll'; then
+texts=$(LC_ALL=C strings -a -n 6 "$program")
+late=$(grep -E '^glut[A-Z][A-Za-z0-9]*$' <<<"$texts" || true)
+if [ -n "$late" ] && ! grep -qix 'glut32.dll' <<<"$texts"; then
   echo "$program names GLUT entry points but not glut32.dll" >&2
   exit 1
 fi
