@@ -6,7 +6,8 @@
 # from the screen with ImageMagick's import. The control of the picture check is
 # the test build SettlingForcedToOne.exe, and the older release of the update
 # check OlderVersion.exe, from the build folder beside the folder tested
-# (scripts/build-windows.sh makes them all).
+# (scripts/build-windows.sh makes them all). The checks of what an ordinary
+# user meets make a user for the test, and so need root.
 #   tests/windows/wine_e2e.sh [folder [CASE...]]   (default: out/windows/dist, every case)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -615,6 +616,7 @@ caseRenamedDownloadInstallsItself() {
 userHome=
 userSystem32=
 makeTestUser() {
+  [ "$(id -u)" = 0 ] || fail "making a user for the test needs root" || return 1
   testUser=nimbral-wine-$$
   userHome=$scratch/user-home
   userSystem32=$userHome/prefix/drive_c/windows/system32
