@@ -10,6 +10,7 @@
 #include "app/platform.h"
 #include "app/start_request.h"
 #include "app/view_state.h"
+#include "install/glut_library.h"
 #include "install/installer.h"
 #include "render/frame.h"
 #include "render/render_state.h"
@@ -61,6 +62,7 @@ void prepareDrawing()
 // covered follows from what it leaves.
 void initGlut(StartRequest& request)
 {
+    requireGlutLibrary();
     glutInit(&request.glutArgumentCount, request.glutArguments);
     request.coversScreen = request.glutArgumentCount > 1;
 }

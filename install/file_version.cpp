@@ -8,7 +8,7 @@ bool isOlderVersion(const FileVersion& installed, const FileVersion& running)
 std::string versionText(const FileVersion& version)
 {
     const auto& parts = version.parts;
-    std::size_t shown = parts[3] != 0 ? 4 : parts[2] != 0 ? 3 : 2;
+    const std::size_t shown = parts[3] != 0 ? 4 : 3;
     std::string text = std::to_string(parts[0]);
     for (std::size_t i = 1; i < shown; ++i)
         text += "." + std::to_string(parts[i]);

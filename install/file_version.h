@@ -12,7 +12,7 @@ struct FileVersion {
 // Whether `installed` is an older version than `running`, part by part.
 bool isOlderVersion(const FileVersion& installed, const FileVersion& running);
 
-// The version as the boxes show it, in the style of "Nimbral ScreenSaver 1.0":
-// major and minor always, the patch and build parts only where they are not 0
-// ("1.0", "1.0.2", "1.0.0.7").
+// The version as the boxes show it, in the form of the about box, the read-me
+// and the release's name: major, minor and patch always, the build part only
+// where it is not 0 ("1.0.0", "1.0.2", "1.0.0.7").
 std::string versionText(const FileVersion& version);

@@ -31,9 +31,25 @@ bool askYesNo(const std::string& caption, const std::string& text);
 // A modal box with an error icon and one OK button; returns when dismissed.
 void showErrorBox(const std::string& caption, const std::string& text);
 
+// What a copy came to: the system's own words for why it failed ("Access is
+// denied."), or nothing when the file was copied.
+struct CopyResult {
+    bool copied = false;
+    std::string failureReason;
+};
+
 // Copies `source` (a full path, or a bare name looked up in the current directory) over
-// `destination`, replacing what is there. False when nothing was copied.
-bool copyFileReplacing(const std::string& source, const std::string& destination);
+// `destination`, replacing what is there.
+CopyResult copyFileReplacing(const std::string& source, const std::string& destination);
+
+// Takes the read-only mark off a file, so that a copy can replace it; changes
+// nothing for a file without it, a folder or a missing path.
+void clearReadOnly(const std::string& path);
+
+// Loads the library by the system's search order and keeps it loaded. Nothing
+// when it loads; otherwise the system's own words for why not ("The specified
+// module could not be found.").
+std::optional<std::string> libraryLoadFailure(const std::string& name);
 
 // Starts `program` through the shell with these parameters in `folder`, shown
 // normally, and does not wait for it.

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "install/install_platform.h"
@@ -47,6 +48,21 @@ std::wstring filePath(const std::string& path)
     if (wide.rfind(L"\\\\", 0) == 0)
         return L"\\\\?\\UNC\\" + wide.substr(2);
     return wide;
+}
+
+// The system's own words for an error code, in the user's language, as one
+// line: "Access is denied.". A code it has no words for is given as a number.
+std::string errorText(DWORD code)
+{
+    wchar_t* message = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    std::string text = message == nullptr ? std::string() : utf8Text(message, length);
+    LocalFree(message);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text.empty() ? "Windows error " + std::to_string(code) + "." : text;
 }
 
 }  // namespace
@@ -114,9 +130,32 @@ void showErrorBox(const std::string& caption, const std::string& text)
     MessageBoxW(nullptr, wideText(text).c_str(), wideText(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
-bool copyFileReplacing(const std::string& source, const std::string& destination)
+CopyResult copyFileReplacing(const std::string& source, const std::string& destination)
 {
-    return CopyFileW(filePath(source).c_str(), filePath(destination).c_str(), FALSE) != 0;
+    const std::wstring from = filePath(source);
+    const std::wstring to = filePath(destination);
+    if (CopyFileW(from.c_str(), to.c_str(), FALSE))
+        return {true, {}};
+    return {false, errorText(GetLastError())};
+}
+
+void clearReadOnly(const std::string& path)
+{
+    const std::wstring file = filePath(path);
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+        return;
+    // Should this fail, the copy fails too and its box says why.
+    SetFileAttributesW(file.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+}
+
+std::optional<std::string> libraryLoadFailure(const std::string& name)
+{
+    // Kept loaded: GLUT's calls then find it without a second search.
+    if (LoadLibraryW(wideText(name).c_str()) != nullptr)
+        return std::nullopt;
+    return errorText(GetLastError());
 }
 
 void startProgram(const std::string& program, const std::string& parameters, const std::string& folder)

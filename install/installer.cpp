@@ -9,6 +9,7 @@
 
 #include "app/view_state.h"
 #include "install/file_version.h"
+#include "install/glut_library.h"
 #include "install/install_platform.h"
 
 namespace {
@@ -17,8 +18,9 @@ constexpr char kInstallPrompt[] =
     "Nimbral ScreenSaver 1.0 is not currently installed.\n\nWould you like to install it?";
 constexpr char kInstalledSaverSuffix[] = "\\Nimbral (OpenGL).scr";
 constexpr char kInstalledLibrarySuffix[] = "\\glut32.dll";
+// Where the running program's path is unknown: the file of this name in the
+// current directory.
 constexpr char kSaverSourceName[] = "Install.exe";
-constexpr char kLibrarySourceName[] = "glut32.dll";
 constexpr char kControlPanelProgram[] = "Rundll32.exe";
 // The path follows the one space unquoted: that is how the control panel's
 // entry takes it.
@@ -38,7 +40,8 @@ struct InstalledPaths {
     std::string library;
 };
 
-// The two files to copy: beside the running program, or by their bare names.
+// The two files to copy: the running program and the library beside it, or
+// files of the bare names in the current directory.
 struct SourcePaths {
     std::string saver;
     std::string library;
@@ -64,10 +67,11 @@ std::optional<std::string> updateQuestion(const std::string& installedSaver)
     return updatePrompt(installed ? versionText(*installed) : kUnknownVersion, versionText(*running));
 }
 
-// What to ask the user, or nothing when the installed copy is left alone.
-std::optional<std::string> installQuestion(const std::string& installedSaver)
+// What to ask the user about the installed copy, an entry of kind `present`,
+// or nothing when it is left alone.
+std::optional<std::string> installQuestion(EntryKind present, const std::string& installedSaver)
 {
-    switch (entryKind(installedSaver)) {
+    switch (present) {
     case EntryKind::kMissing:
         return std::string(kInstallPrompt);
     case EntryKind::kFolder:
@@ -79,31 +83,56 @@ std::optional<std::string> installQuestion(const std::string& installedSaver)
     return updateQuestion(installedSaver);
 }
 
-// The files come from the running program's folder, where the user unpacked
-// them: the current directory is that folder only when the program was started
-// from it, and "Run as administrator" starts it in the system folder. Where the
-// program's path is unknown, the bare names are looked up in the current
-// directory instead.
+// The program installs its own file, whatever it is called: a browser saves a
+// second download as "Install (1).exe", beside the first one. The library comes
+// from the program's folder, where the user unpacked the two: the current
+// directory is that folder only when the program was started from it, and "Run
+// as administrator" starts it in the system folder.
 SourcePaths findSources()
 {
     const std::string program = programPath();
+    if (program.empty())
+        return {kSaverSourceName, kGlutLibraryName};
     const std::size_t lastSeparator = program.rfind('\\');
     const std::string folder = lastSeparator == std::string::npos ? "" : program.substr(0, lastSeparator + 1);
-    return {folder + kSaverSourceName, folder + kLibrarySourceName};
+    return {program, folder + kGlutLibraryName};
 }
 
-void installFiles(const InstalledPaths& installed)
+// The library is needed beside the program only where the system folder has none.
+bool libraryAtHand(const InstalledPaths& installed, const SourcePaths& sources)
 {
-    const SourcePaths sources = findSources();
-    if (!copyFileReplacing(sources.saver, installed.saver))
-        showErrorBox(kMessageCaption, kSaverCopyError);
-    // The control panel is asked even when the copy failed, and not waited for.
+    return entryKind(installed.library) != EntryKind::kMissing || entryKind(sources.library) == EntryKind::kFile;
+}
+
+// A failure box: the error's own line, then the system's reason on a line of its
+// own, so that the user knows what to do about it.
+void showCopyError(const char* error, const CopyResult& copy)
+{
+    showErrorBox(kMessageCaption, std::string(error) + "\n" + copy.failureReason);
+}
+
+// `replacing`: the user agreed to replace the installed copy. A read-only mark,
+// as copies from discs and some administrators leave, must not stop that.
+void installFiles(const InstalledPaths& installed, const SourcePaths& sources, bool replacing)
+{
+    if (replacing)
+        clearReadOnly(installed.saver);
+    const CopyResult saver = copyFileReplacing(sources.saver, installed.saver);
+    // Nothing more, so that a failed copy leaves the system as it was: no
+    // library without its program, and the control panel not asked to select a
+    // file that is missing or was not replaced.
+    if (!saver.copied) {
+        showCopyError(kSaverCopyError, saver);
+        return;
+    }
+    // Not waited for.
     startProgram(kControlPanelProgram, kControlPanelPrefix + installed.saver, installed.folder);
     // A library already there is never replaced, whatever its version.
     if (entryKind(installed.library) != EntryKind::kMissing)
         return;
-    if (!copyFileReplacing(sources.library, installed.library))
-        showErrorBox(kMessageCaption, kLibraryCopyError);
+    const CopyResult library = copyFileReplacing(sources.library, installed.library);
+    if (!library.copied)
+        showCopyError(kLibraryCopyError, library);
 }
 
 }  // namespace
@@ -116,10 +145,20 @@ void runInstaller()
         return;
     }
     const InstalledPaths installed{folder, folder + kInstalledSaverSuffix, folder + kInstalledLibrarySuffix};
-    const std::optional<std::string> question = installQuestion(installed.saver);
-    // Nothing remembers a No: the next start asks again.
-    if (!question || !askYesNo(kMessageCaption, *question))
+    const EntryKind present = entryKind(installed.saver);
+    const std::optional<std::string> question = installQuestion(present, installed.saver);
+    if (!question)
         return;
-    installFiles(installed);
+    const SourcePaths sources = findSources();
+    // Not asked, when Yes could only install a program that cannot start.
+    if (!libraryAtHand(installed, sources)) {
+        showErrorBox(kMessageCaption, missingGlutLibraryText(""));
+        endProcess();
+        return;
+    }
+    // Nothing remembers a No: the next start asks again.
+    if (!askYesNo(kMessageCaption, *question))
+        return;
+    installFiles(installed, sources, present == EntryKind::kFile);
     endProcess();
 }

@@ -1,5 +1,9 @@
+#include "install/glut_library.h"
 #include "install/installer.h"
 
 // Only Windows has a screen-saver folder to install into; elsewhere start-up
 // simply goes on.
 void runInstaller() {}
+
+// GLUT is linked as usual here: without it the program would not have started.
+void requireGlutLibrary() {}

@@ -3,6 +3,8 @@
 #include "install/install_platform.h"
 
 FakeInstallSystem fakeSystem;
+const char kFileNotFoundReason[] = "The system cannot find the file specified.";
+const char kAccessDeniedReason[] = "Access is denied.";
 
 bool operator==(const Operation& left, const Operation& right)
 {
@@ -70,15 +72,30 @@ void showErrorBox(const std::string& caption, const std::string& text)
     record("showErrorBox", {caption, text});
 }
 
-// Like the system: a file over a folder is refused, a file over a file replaces it.
-bool copyFileReplacing(const std::string& source, const std::string& destination)
+// Like the system: a file over a folder or a read-only file is refused, a file
+// over a file replaces it.
+CopyResult copyFileReplacing(const std::string& source, const std::string& destination)
 {
     record("copyFileReplacing", {source, destination});
     const auto file = fakeSystem.files.find(source);
-    if (file == fakeSystem.files.end() || fakeSystem.folders.count(destination) != 0)
-        return false;
+    if (file == fakeSystem.files.end())
+        return {false, kFileNotFoundReason};
+    if (fakeSystem.folders.count(destination) != 0 || fakeSystem.readOnly.count(destination) != 0)
+        return {false, kAccessDeniedReason};
     fakeSystem.files[destination] = file->second;
-    return true;
+    return {true, {}};
+}
+
+void clearReadOnly(const std::string& path)
+{
+    record("clearReadOnly", {path});
+    fakeSystem.readOnly.erase(path);
+}
+
+std::optional<std::string> libraryLoadFailure(const std::string& name)
+{
+    record("libraryLoadFailure", {name});
+    return fakeSystem.libraryLoadFailure;
 }
 
 void startProgram(const std::string& program, const std::string& parameters, const std::string& folder)

@@ -1,6 +1,6 @@
 // A recording fake of the self-installation's system calls: a system folder,
-// the files and folders that exist with the versions the files carry, the
-// user's answer, and every call in order.
+// the files and folders that exist with the versions the files carry and their
+// read-only marks, the user's answer, and every call in order.
 #pragma once
 
 #include <map>
@@ -30,11 +30,19 @@ struct FakeInstallSystem {
     // (none: no version resource); bare names are in the current directory.
     std::map<std::string, std::optional<FileVersion>> files;
     std::set<std::string> folders;
+    // Files marked read-only: a copy over one is refused until the mark is cleared.
+    std::set<std::string> readOnly;
+    // Why the GLUT library does not load; none: it loads.
+    std::optional<std::string> libraryLoadFailure;
     bool answerYes = false;
     std::vector<Operation> operations;
 };
 
 extern FakeInstallSystem fakeSystem;
+
+// The reasons the fake's copies give, as Windows words them.
+extern const char kFileNotFoundReason[];
+extern const char kAccessDeniedReason[];
 
 // A fresh system whose folder is `folder`, or whose lookup fails when it is empty.
 void resetFakeSystem(const std::string& folder);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "install/glut_library.h"
 #include "install/installer.h"
 #include "tests/install/fake_install_platform.h"
 
@@ -26,6 +27,7 @@ const std::string kWineSystemFolder = "C:\\windows\\system32";
 // Where the fake's program runs from (FakeInstallSystem::programPath).
 const std::string kProgramFolder = "C:\\Users\\me\\Downloads\\Nimbral";
 const FileVersion kRunningVersion{{1, 0, 0, 0}};
+const std::string kMissingLibraryBox = std::string(kMissingGlutLibraryLine) + "\n\n" + kMissingGlutLibraryAdvice;
 
 std::string besideProgram(const std::string& name)
 {
@@ -60,6 +62,12 @@ Operation versionOf(const std::string& path) { return {"fileVersion", {path}}; }
 Operation ask(const std::string& text = kPrompt) { return {"askYesNo", {kCaption, text}}; }
 Operation errorBox(const std::string& text) { return {"showErrorBox", {kCaption, text}}; }
 Operation end() { return {"endProcess", {}}; }
+Operation clearMark(const std::string& path) { return {"clearReadOnly", {path}}; }
+
+Operation copyErrorBox(const std::string& error, const std::string& reason)
+{
+    return errorBox(error + "\n" + reason);
+}
 
 Operation copy(const std::string& source, const std::string& destination)
 {
@@ -72,10 +80,24 @@ Operation askControlPanel(const std::string& folder)
             {"Rundll32.exe", "desk.cpl,InstallScreenSaver " + saverPath(folder), folder}};
 }
 
-// The calls up to and including the question.
-Operations untilAsked(const std::string& folder)
+// The calls that find the files to copy, and that the library is at hand:
+// in the system folder already, or else beside the program.
+Operations sourcesFound(const std::string& folder, bool libraryInstalled)
 {
-    return {lookUp(), kindOf(saverPath(folder)), ask()};
+    Operations calls{lookUpProgram(), kindOf(libraryPath(folder))};
+    if (!libraryInstalled)
+        calls.push_back(kindOf(besideProgram("glut32.dll")));
+    return calls;
+}
+
+// The calls up to and including the question of a first installation.
+Operations untilAsked(const std::string& folder, bool libraryInstalled = false)
+{
+    Operations calls{lookUp(), kindOf(saverPath(folder))};
+    const Operations found = sourcesFound(folder, libraryInstalled);
+    calls.insert(calls.end(), found.begin(), found.end());
+    calls.push_back(ask());
+    return calls;
 }
 
 // The calls that compare the versions of an installed file and the program.
@@ -91,11 +113,15 @@ Operations withTail(Operations head, const Operations& tail)
     return head;
 }
 
-// The installation after Yes, with both sources beside the program.
-Operations installation(const std::string& f, bool copiesLibrary)
+// The installation after Yes, with both sources beside the program;
+// `replacing` an installed copy the user agreed to replace.
+Operations installation(const std::string& f, bool copiesLibrary, bool replacing = false)
 {
-    Operations calls{lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f),
-                     kindOf(libraryPath(f))};
+    Operations calls;
+    if (replacing)
+        calls.push_back(clearMark(saverPath(f)));
+    calls.insert(calls.end(), {copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f),
+                               kindOf(libraryPath(f))});
     if (copiesLibrary)
         calls.push_back(copy(besideProgram("glut32.dll"), libraryPath(f)));
     calls.push_back(end());
@@ -108,11 +134,12 @@ Operations installsBoth(const std::string& f)
 }
 
 enum Entry : unsigned {
-    kSaverSource = 1,        // "Install.exe" beside the program, of the running version
+    kSaverSource = 1,        // the program's own file, of the running version
     kLibrarySource = 2,      // "glut32.dll" beside the program
     kSaverInstalled = 4,     // the installed screen saver, of the running version
     kLibraryInstalled = 8,   // "glut32.dll" in the system folder
     kSaverFolder = 16,       // a folder of the installed screen saver's name
+    kLibraryUnwritable = 32, // the library's copy in the system folder is refused
     kBothSources = kSaverSource | kLibrarySource,
 };
 
@@ -143,29 +170,36 @@ void setUpSystem(const InstallCase& c)
         fakeSystem.files[libraryPath(c.folder)] = std::nullopt;
     if (c.entries & kSaverFolder)
         fakeSystem.folders.insert(saverPath(c.folder));
+    if (c.entries & kLibraryUnwritable)
+        fakeSystem.readOnly.insert(libraryPath(c.folder));
 }
 
 const InstallCase kCases[] = {
     {"InstalledCopyOfTheSameVersion", kWineSystemFolder, kBothSources | kSaverInstalled, true, versionsCompared},
     {"FolderCountsAsInstalled", kWineSystemFolder, kBothSources | kSaverFolder, true,
      [](const std::string& f) { return Operations{lookUp(), kindOf(saverPath(f))}; }},
-    {"AnswerNo", kWineSystemFolder, kBothSources, false, untilAsked},
+    {"AnswerNo", kWineSystemFolder, kBothSources, false, [](const std::string& f) { return untilAsked(f); }},
     {"AnswerYesCopiesBoth", kWineSystemFolder, kBothSources, true, installsBoth},
     {"ExistingLibraryUntouched", kWineSystemFolder, kBothSources | kLibraryInstalled, true,
-     [](const std::string& f) { return withTail(untilAsked(f), installation(f, false)); }},
-    {"NoInstallExeStillAsksControlPanel", kWineSystemFolder, kLibrarySource, true,
+     [](const std::string& f) { return withTail(untilAsked(f, true), installation(f, false)); }},
+    // The program's own copy fails: its box gives the reason, and nothing else
+    // is done, neither the library copied nor the control panel asked.
+    {"SaverCopyFailsAndNothingElseIsDone", kWineSystemFolder, kLibrarySource, true,
      [](const std::string& f) {
-         return withTail(untilAsked(f),
-                         {lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)),
-                          errorBox(kSaverCopyError), askControlPanel(f), kindOf(libraryPath(f)),
-                          copy(besideProgram("glut32.dll"), libraryPath(f)), end()});
+         return withTail(untilAsked(f), {copy(besideProgram("Install.exe"), saverPath(f)),
+                                         copyErrorBox(kSaverCopyError, kFileNotFoundReason), end()});
      }},
-    {"NoLibraryAnywhere", kWineSystemFolder, kSaverSource, true,
+    {"LibraryCopyRefusedGivesTheReason", kWineSystemFolder, kBothSources | kLibraryUnwritable, true,
      [](const std::string& f) {
-         return withTail(untilAsked(f), {lookUpProgram(), copy(besideProgram("Install.exe"), saverPath(f)),
-                                         askControlPanel(f), kindOf(libraryPath(f)),
-                                         copy(besideProgram("glut32.dll"), libraryPath(f)),
-                                         errorBox(kLibraryCopyError), end()});
+         return withTail(untilAsked(f), {copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f),
+                                         kindOf(libraryPath(f)), copy(besideProgram("glut32.dll"), libraryPath(f)),
+                                         copyErrorBox(kLibraryCopyError, kAccessDeniedReason), end()});
+     }},
+    // Nothing is asked that could only install a program that cannot start.
+    {"NoLibraryAnywhereSaysSoBeforeAsking", kWineSystemFolder, kSaverSource, true,
+     [](const std::string& f) {
+         Operations calls{lookUp(), kindOf(saverPath(f))};
+         return withTail(withTail(calls, sourcesFound(f, false)), {errorBox(kMissingLibraryBox), end()});
      }},
     {"FolderNotFound", "", kBothSources, true,
      [](const std::string&) { return Operations{lookUp(), errorBox(kNoFolderError)}; }},
@@ -213,10 +247,11 @@ TEST(InstallerRuns, AfterInstallingTheNextStartGoesOnWithoutABox)
     EXPECT_EQ(fakeSystem.operations, versionsCompared(kWineSystemFolder));
 }
 
-// Where the two files are copied from, for programs run from folders of every
-// length and name, and when the program's path is not known: beside the
-// program, or by their bare names in the current directory.
-TEST(InstallerRuns, CopiesFromTheProgramsFolderOrElseTheCurrentDirectory)
+// What is copied, for programs of every name, run from folders of every length
+// and name, and when the program's path is not known: the program's own file,
+// whatever other files lie beside it, and the library beside it; or else the
+// files of the bare names in the current directory.
+TEST(InstallerRuns, CopiesTheProgramItselfAndTheLibraryBesideIt)
 {
     const std::string longFolder = "C:\\" + std::string(2000, 'x');
     const struct {
@@ -227,8 +262,9 @@ TEST(InstallerRuns, CopiesFromTheProgramsFolderOrElseTheCurrentDirectory)
         {"started by its full path from another folder", besideProgram("Install.exe"),
          besideProgram("Install.exe"), besideProgram("glut32.dll")},
         {"in a drive's top folder", "C:\\Install.exe", "C:\\Install.exe", "C:\\glut32.dll"},
-        {"renamed: the files of the bare names beside it", "D:\\Saver\\setup.exe", "D:\\Saver\\Install.exe",
-         "D:\\Saver\\glut32.dll"},
+        {"saved by a browser as a second download, beside an older Install.exe", "D:\\Saver\\Install (1).exe",
+         "D:\\Saver\\Install (1).exe", "D:\\Saver\\glut32.dll"},
+        {"renamed", "D:\\Saver\\setup.exe", "D:\\Saver\\setup.exe", "D:\\Saver\\glut32.dll"},
         {"a folder named outside any ANSI code page", "C:\\Users\\me\\Загрузки\\下载\\Install.exe",
          "C:\\Users\\me\\Загрузки\\下载\\Install.exe", "C:\\Users\\me\\Загрузки\\下载\\glut32.dll"},
         {"a folder thousands of characters long", longFolder + "\\Install.exe", longFolder + "\\Install.exe",
@@ -240,6 +276,9 @@ TEST(InstallerRuns, CopiesFromTheProgramsFolderOrElseTheCurrentDirectory)
         SCOPED_TRACE(c.what);
         resetFakeSystem(kWineSystemFolder);
         fakeSystem.programPath = c.programPath;
+        fakeSystem.files = {{c.saverSource, kRunningVersion},
+                            {c.librarySource, std::nullopt},
+                            {"D:\\Saver\\Install.exe", FileVersion{{0, 9, 0, 0}}}};
         fakeSystem.answerYes = true;
         runInstaller();
         std::vector<std::string> sources;
@@ -248,11 +287,13 @@ TEST(InstallerRuns, CopiesFromTheProgramsFolderOrElseTheCurrentDirectory)
                 sources.push_back(call.arguments[0]);
         }
         EXPECT_EQ(sources, (std::vector<std::string>{c.saverSource, c.librarySource}));
+        EXPECT_EQ(fakeSystem.files.at(saverPath(kWineSystemFolder))->parts, kRunningVersion.parts);
     }
 }
 
 // An installed file is offered for replacement only when its version is older
-// than the running program's, or unknown; the question shows both versions.
+// than the running program's, or unknown; the question shows both versions in
+// the form of the about box and the release's name.
 TEST(InstallerUpdates, OffersToReplaceOnlyAnOlderInstalledCopy)
 {
     using Version = std::optional<FileVersion>;
@@ -261,13 +302,13 @@ TEST(InstallerUpdates, OffersToReplaceOnlyAnOlderInstalledCopy)
         Version installed, running;
         std::optional<std::string> question;  // none: no box
     } cases[] = {
-        {"older minor version", FileVersion{{0, 9, 0, 0}}, kRunningVersion, updatePrompt("0.9", "1.0")},
-        {"older patch", FileVersion{{1, 0, 0, 0}}, FileVersion{{1, 0, 2, 0}}, updatePrompt("1.0", "1.0.2")},
-        {"older build", FileVersion{{1, 0, 0, 0}}, FileVersion{{1, 0, 0, 7}}, updatePrompt("1.0", "1.0.0.7")},
+        {"older minor version", FileVersion{{0, 9, 0, 0}}, kRunningVersion, updatePrompt("0.9.0", "1.0.0")},
+        {"older patch", FileVersion{{1, 0, 0, 0}}, FileVersion{{1, 0, 2, 0}}, updatePrompt("1.0.0", "1.0.2")},
+        {"older build", FileVersion{{1, 0, 0, 0}}, FileVersion{{1, 0, 0, 7}}, updatePrompt("1.0.0", "1.0.0.7")},
         {"numbers, not texts, compared", FileVersion{{1, 9, 0, 0}}, FileVersion{{1, 10, 0, 0}},
-         updatePrompt("1.9", "1.10")},
+         updatePrompt("1.9.0", "1.10.0")},
         {"no version resource counts as older", std::nullopt, kRunningVersion,
-         updatePrompt("unknown version", "1.0")},
+         updatePrompt("unknown version", "1.0.0")},
         {"same version", kRunningVersion, kRunningVersion, std::nullopt},
         {"newer patch", FileVersion{{1, 0, 1, 0}}, kRunningVersion, std::nullopt},
         {"newer major, older minor", FileVersion{{2, 0, 0, 0}}, FileVersion{{1, 9, 0, 0}}, std::nullopt},
@@ -276,14 +317,16 @@ TEST(InstallerUpdates, OffersToReplaceOnlyAnOlderInstalledCopy)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         resetFakeSystem(kWineSystemFolder);
-        fakeSystem.files = {{besideProgram("Install.exe"), c.running}, {saverPath(kWineSystemFolder), c.installed}};
+        fakeSystem.files = {{besideProgram("Install.exe"), c.running},
+                            {saverPath(kWineSystemFolder), c.installed},
+                            {libraryPath(kWineSystemFolder), std::nullopt}};
         runInstaller();
         Operations expected = versionsCompared(kWineSystemFolder);
         // Without the program's own version the installed one is not read.
         if (!c.running)
             expected.pop_back();
         if (c.question)
-            expected.push_back(ask(*c.question));
+            expected = withTail(withTail(expected, sourcesFound(kWineSystemFolder, true)), {ask(*c.question)});
         EXPECT_EQ(fakeSystem.operations, expected);
     }
 }
@@ -298,31 +341,57 @@ TEST(InstallerUpdates, ProgramPathUnknownOffersNothing)
               (Operations{lookUp(), kindOf(saverPath(kWineSystemFolder)), lookUpProgram()}));
 }
 
-// Yes installs exactly as a first installation does, the library copied only
-// when missing; No leaves the older copy and lets start-up go on.
-TEST(InstallerUpdates, YesReplacesTheOlderCopyNoLeavesIt)
+// Yes installs as a first installation does, the library copied only when
+// missing, and replaces the older copy even where it is marked read-only; No
+// leaves the older copy, and its mark, and lets start-up go on.
+TEST(InstallerUpdates, YesReplacesTheOlderCopyEvenReadOnlyNoLeavesIt)
 {
     const std::string f = kWineSystemFolder;
     const FileVersion older{{0, 9, 0, 0}};
-    for (const bool libraryInstalled : {true, false}) {
-        for (const bool yes : {true, false}) {
-            SCOPED_TRACE(std::string(yes ? "Yes" : "No") + (libraryInstalled ? ", library there" : ""));
-            resetFakeSystem(f);
-            fakeSystem.answerYes = yes;
-            fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
-                                {besideProgram("glut32.dll"), {}},
-                                {saverPath(f), older}};
-            if (libraryInstalled)
-                fakeSystem.files[libraryPath(f)] = std::nullopt;
-            runInstaller();
-            Operations expected = withTail(versionsCompared(f), {ask(updatePrompt("0.9", "1.0"))});
-            if (yes)
-                expected = withTail(expected, installation(f, !libraryInstalled));
-            EXPECT_EQ(fakeSystem.operations, expected);
-            const std::optional<FileVersion> now = fakeSystem.files.at(saverPath(f));
-            ASSERT_TRUE(now.has_value());
-            EXPECT_EQ(now->parts, (yes ? kRunningVersion : older).parts);
+    for (const bool readOnly : {true, false}) {
+        for (const bool libraryInstalled : {true, false}) {
+            for (const bool yes : {true, false}) {
+                SCOPED_TRACE(std::string(yes ? "Yes" : "No") + (libraryInstalled ? ", library there" : "") +
+                             (readOnly ? ", read-only" : ""));
+                resetFakeSystem(f);
+                fakeSystem.answerYes = yes;
+                fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
+                                    {besideProgram("glut32.dll"), {}},
+                                    {saverPath(f), older}};
+                if (libraryInstalled)
+                    fakeSystem.files[libraryPath(f)] = std::nullopt;
+                if (readOnly)
+                    fakeSystem.readOnly.insert(saverPath(f));
+                runInstaller();
+                Operations expected = withTail(withTail(versionsCompared(f), sourcesFound(f, libraryInstalled)),
+                                               {ask(updatePrompt("0.9.0", "1.0.0"))});
+                if (yes)
+                    expected = withTail(expected, installation(f, !libraryInstalled, true));
+                EXPECT_EQ(fakeSystem.operations, expected);
+                EXPECT_EQ(fakeSystem.files.at(saverPath(f))->parts, (yes ? kRunningVersion : older).parts);
+                EXPECT_EQ(fakeSystem.readOnly.count(saverPath(f)) != 0, readOnly && !yes);
+            }
         }
+    }
+}
+
+// Before the first GLUT call: a library that loads lets start-up go on; one that
+// does not gives the box that names it, with the system's reason, and the end.
+TEST(GlutLibrary, MissingLibraryGivesTheBoxWithTheReasonAndEnds)
+{
+    const std::string notFound = "The specified module could not be found.";
+    for (const bool loads : {true, false}) {
+        SCOPED_TRACE(loads ? "loads" : "does not load");
+        resetFakeSystem(kWineSystemFolder);
+        if (!loads)
+            fakeSystem.libraryLoadFailure = notFound;
+        requireGlutLibrary();
+        Operations expected{{"libraryLoadFailure", {"glut32.dll"}}};
+        if (!loads)
+            expected = withTail(expected, {errorBox(std::string(kMissingGlutLibraryLine) + "\n" + notFound +
+                                                    "\n\n" + kMissingGlutLibraryAdvice),
+                                           end()});
+        EXPECT_EQ(fakeSystem.operations, expected);
     }
 }
 

@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
 # Lists the entry points a Windows program imports from glut32.dll and fails on
-# any that a classic glut32.dll lacks (tests/windows/classic-glut32-exports.txt):
-# the installer keeps whatever glut32.dll the system folder holds already, and
-# a missing entry point stops the program from loading with a system error box.
+# any that a classic glut32.dll lacks (cmake/classic-glut32-exports.txt): the
+# installer keeps whatever glut32.dll the system folder holds already, and a
+# missing entry point stops the program with a system error box.
 #   glut_imports_check.sh PROGRAM.exe
+# The program loads glut32.dll late (cmake/glut32-delay-load.cmake). The linker
+# records no delay-load directory for such imports, so objdump lists them
+# nowhere; their names lie in the file as the hint and name entries that the
+# loading code reads them by, and are read from there. Imports in the ordinary
+# table are read as well.
 set -euo pipefail
 program=$1
-classic=$(dirname "$0")/classic-glut32-exports.txt
+classic=$(dirname "$0")/../../cmake/classic-glut32-exports.txt
 objdump=x86_64-w64-mingw32-objdump
 command -v "$objdump" >/dev/null || objdump=objdump
 
 # In objdump's import table, the rows under "DLL Name: glut32.dll" up to the
 # next empty line; an entry imported by ordinal alone has no name to check.
-imports=$("$objdump" -p "$program" | awk '
+ordinary=$("$objdump" -p "$program" | awk '
   /^\tDLL Name:/ { inGlut = tolower($3) == "glut32.dll"; next }
   !inGlut || /^\tvma:/ { next }
   NF == 0 { inGlut = 0; next }
   { print ($NF ~ /^[0-9]+$/ ? "ordinal-" $NF : $NF) }')
+# Every GLUT entry point's name is glut and a capital; the program itself
+# holds no other texts of that form.
+texts=$(LC_ALL=C strings -a -n 6 "$program")
+late=$(grep -E '^glut[A-Z][A-Za-z0-9]*$' <<<"$texts" || true)
+if [ -n "$late" ] && ! grep -qix 'glut32.dll' <<<"$texts"; then
+  echo "$program names GLUT entry points but not glut32.dll" >&2
+  exit 1
+fi
+imports=$(printf '%s\n%s\n' "$ordinary" "$late" | sed '/^$/d' | sort -u)
 [ -n "$imports" ] || { echo "$program imports nothing from glut32.dll" >&2; exit 1; }
 
-unknown=$(comm -23 <(echo "$imports" | sort -u) <(grep -v '^#' "$classic" | sort -u))
+unknown=$(comm -23 <(echo "$imports") <(grep -v '^#' "$classic" | sort -u))
 if [ -n "$unknown" ]; then
   echo "$program imports from glut32.dll what a classic glut32.dll lacks:" >&2
   echo "$unknown" | sed 's/^/  /' >&2

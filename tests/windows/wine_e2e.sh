@@ -6,7 +6,8 @@
 # from the screen with ImageMagick's import. The control of the picture check is
 # the test build SettlingForcedToOne.exe, and the older release of the update
 # check OlderVersion.exe, from the build folder beside the folder tested
-# (scripts/build-windows.sh makes them all).
+# (scripts/build-windows.sh makes them all). The checks of what an ordinary
+# user meets make a user for the test, and so need root.
 #   tests/windows/wine_e2e.sh [folder [CASE...]]   (default: out/windows/dist, every case)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,7 +22,7 @@ readonly caption='OpenGL Nimbral ScreenSaver'
 readonly title='Nimbral!'
 readonly installedName='Nimbral (OpenGL).scr'
 
-for tool in wine wineboot wineserver xdotool xwininfo xprop import convert openbox; do
+for tool in wine wineboot wineserver xdotool xwininfo xprop import convert openbox useradd setpriv; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY; run under xvfb-run"; exit 1; }
@@ -46,8 +47,11 @@ cp "$dist/glut32.dll" "$controlFolder/"
 [ -f "$controlProgram" ] && cp "$controlProgram" "$controlFolder/"
 
 windowManager=
+# The ordinary user of the permission checks, while it exists.
+testUser=
 cleanUp() {
   stopWindowManager
+  [ -z "$testUser" ] || removeTestUser
   timeout 30 wineserver -k >/dev/null 2>&1
   timeout 30 wineserver -w >/dev/null 2>&1
   rm -rf "$scratch"
@@ -390,22 +394,6 @@ caseAFolderCountsAsTheInstalledCopy() {
   rmdir "$system32/$installedName"
 }
 
-# Install.exe alone in its folder, started from a folder that holds glut32.dll
-# (which it loads from there): the screen saver is copied from beside the
-# program, the library is not taken from the current directory, so its copy
-# fails with the error box; the end is still 0.
-caseLibraryMissingBesideTheProgramShowsItsErrorAndEndsWithZero() {
-  uninstall
-  startIn "$installFolder" "$loneFolder/Install.exe"
-  answerBox y || return 1
-  answerBox Return || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus" || return 1
-  cmp -s "$loneFolder/Install.exe" "$system32/$installedName" ||
-    fail "'$installedName' is not a copy of Install.exe" || return 1
-  [ ! -e "$system32/glut32.dll" ] || fail "glut32.dll was taken from the current directory"
-}
-
 clickCentreAndCorner() {
   xdotool mousemove $((screenWidth / 2)) $((screenHeight / 2)) click 1
   xdotool mousemove $((screenWidth - 1)) $((screenHeight - 1)) click 1
@@ -541,6 +529,172 @@ caseUpperCaseCEndsSilently() {
   endsWithoutMainWindow || return 1
   [ "$exitStatus" = 0 ] || fail "exit status $exitStatus" || return 1
   ! windowIsOpen "$caption" || fail "a box appeared"
+}
+
+# --- the program's own file, its library and failed copies -----------------------
+
+# The texts the program set on its windows, a box's text among them, as Wine's
+# trace of a start with WINEDEBUG=+win shows them: a line feed as \n, a long
+# text cut off after some 250 characters.
+windowTexts() {
+  sed -n 's/\r$//; s/.*trace:win:set_window_text L"\(.*\)"\(\.\.\.\)\{0,1\}$/\1/p' "$scratch/program.log"
+}
+# Whether a text of the program's windows holds all of the given parts.
+boxSaid() {
+  local texts part
+  texts=$(windowTexts)
+  for part in "$@"; do
+    grep -qF -- "$part" <<<"$texts" || return 1
+  done
+}
+
+# Started without glut32.dll at hand, from a folder that holds one (which the
+# installer must not take), and again with only the screen saver installed: our
+# box names glut32.dll, tells the user to extract the whole folder (with Windows'
+# reason where the library would not load), nothing is installed, no window
+# opens and the end is 0.
+checkOurBoxWithoutGlut32() {
+  local from=$1 what=$2
+  shift 2
+  WINEDEBUG=+win startIn "$from" "$loneFolder/Install.exe"
+  answerBox Return || return 1
+  endsWithoutMainWindow || return 1
+  [ "$exitStatus" = 0 ] || fail "$what: exit status $exitStatus" || return 1
+  boxSaid "Nimbral can't find glut32.dll" "$@" ||
+    fail "$what: the box said: $(windowTexts | grep -F glut32 | head -n 1)" || return 1
+  detail="${detail}${detail:+; }$what: $(windowTexts | grep -F glut32 | head -n 1 | cut -c 1-110)"
+  [ ! -e "$system32/glut32.dll" ] || fail "$what: glut32.dll was installed"
+}
+caseWithoutGlut32OurBoxNamesItAndEndsWithZero() {
+  uninstall
+  checkOurBoxWithoutGlut32 "$installFolder" "nothing installed" 'extract the whole folder first' || return 1
+  [ ! -e "$system32/$installedName" ] || fail "the screen saver was installed without its library" || return 1
+  cp "$loneFolder/Install.exe" "$system32/$installedName"
+  # Wine words the reason "Module not found."; Windows "The specified module could not be found.".
+  checkOurBoxWithoutGlut32 "$emptyFolder" "the screen saver installed alone" 'glut32.dll, the GLUT library' \
+    'ot found' 'extract the whole folder first'
+  local result=$?
+  uninstall
+  return "$result"
+}
+
+# A browser saves a second download as "Install (1).exe". Alone in its folder
+# with glut32.dll, and again beside an older Install.exe over an older installed
+# copy: answered Yes, the installed copy is the program that ran, byte for byte;
+# the question names both versions as the about box does.
+caseRenamedDownloadInstallsItself() {
+  [ -f "$olderProgram" ] || fail "no older build at $olderProgram" || return 1
+  local folder=$scratch/downloads renamed
+  renamed="$folder/Install (1).exe"
+  mkdir -p "$folder"
+  cp "$dist/Install.exe" "$renamed"
+  cp "$dist/glut32.dll" "$folder/"
+  uninstall
+  startIn "$folder" "$renamed"
+  answerBox y || return 1
+  endsWithoutMainWindow || return 1
+  [ "$exitStatus" = 0 ] || fail "alone: exit status $exitStatus" || return 1
+  cmp -s "$renamed" "$system32/$installedName" || fail "alone: the installed copy is not the program" || return 1
+  cmp -s "$folder/glut32.dll" "$system32/glut32.dll" || fail "alone: glut32.dll was not installed" || return 1
+
+  cp "$olderProgram" "$folder/Install.exe"
+  cp "$olderProgram" "$system32/$installedName"
+  WINEDEBUG=+win startIn "$folder" "$renamed"
+  answerBox y || return 1
+  endsWithoutMainWindow || return 1
+  [ "$exitStatus" = 0 ] || fail "beside Install.exe: exit status $exitStatus" || return 1
+  boxSaid "An older Nimbral ScreenSaver (0.9.0) is installed" "replace it with 1.0.0?" ||
+    fail "the question said: $(windowTexts | grep -F 'An older' | head -n 1)" || return 1
+  cmp -s "$renamed" "$system32/$installedName" ||
+    fail "beside Install.exe: the installed copy is not the program that ran"
+}
+
+# --- an ordinary user -------------------------------------------------------------
+
+# As root, Wine ignores a file's read-only mark and every folder's permissions:
+# what a user meets is seen as a user made for the test, in a prefix of its own.
+userHome=
+userSystem32=
+makeTestUser() {
+  [ "$(id -u)" = 0 ] || fail "making a user for the test needs root" || return 1
+  testUser=nimbral-wine-$$
+  userHome=$scratch/user-home
+  userSystem32=$userHome/prefix/drive_c/windows/system32
+  chmod 711 "$scratch"
+  useradd --no-create-home --home-dir "$userHome" --shell /bin/sh --user-group "$testUser" ||
+    { testUser=; fail "no user for the test"; return 1; }
+  mkdir -p "$userHome/Downloads"
+  # xvfb-run lets in only who holds its cookie.
+  [ -z "${XAUTHORITY:-}" ] || cp "$XAUTHORITY" "$userHome/.Xauthority"
+  chown -R "$testUser:$testUser" "$userHome"
+  chmod 700 "$userHome"
+  asTestUser timeout 180 wineboot -i >"$scratch/user-wineboot.log" 2>&1 &&
+    asTestUser timeout 120 wineserver -w || fail "no Wine prefix for the test's user"
+}
+asTestUser() {
+  setpriv --reuid="$testUser" --regid="$testUser" --init-groups \
+    env -i HOME="$userHome" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XAUTHORITY="$userHome/.Xauthority" \
+    WINEPREFIX="$userHome/prefix" WINEARCH=win64 WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" "$@"
+}
+startAsTestUser() {
+  local folder=$1 program=$2
+  shift 2
+  (cd "$folder" && asTestUser timeout 120 wine "$program" "$@") >"$scratch/program.log" 2>&1 &
+  programPid=$!
+}
+removeTestUser() {
+  [ -n "$testUser" ] || return 0
+  asTestUser timeout 30 wineserver -k >/dev/null 2>&1
+  asTestUser timeout 30 wineserver -w >/dev/null 2>&1
+  local pid
+  for pid in $(pgrep -u "$testUser" 2>/dev/null); do kill -KILL "$pid" 2>/dev/null; done
+  userdel "$testUser" 2>/dev/null || echo "FAIL: the test's user $testUser could not be removed"
+  testUser=
+}
+
+# An older copy installed and marked read-only (attrib +r): the newer program,
+# answered Yes, replaces it with itself. Then a system folder the user cannot
+# write to: the box keeps its line and adds Windows' reason on a line of its
+# own, and glut32.dll is not copied without the program.
+checkAsOrdinaryUser() {
+  local folder=$userHome/Downloads renamed
+  renamed="$folder/Install (1).exe"
+  cp "$dist/Install.exe" "$renamed"
+  cp "$dist/glut32.dll" "$folder/"
+  cp "$olderProgram" "$folder/Install.exe"
+  cp "$olderProgram" "$userSystem32/$installedName"
+  chown -R "$testUser:$testUser" "$folder" "$userSystem32/$installedName"
+  asTestUser timeout 60 wine attrib +r "C:\\windows\\system32\\$installedName" >/dev/null 2>&1
+  asTestUser test ! -w "$userSystem32/$installedName" ||
+    fail "attrib +r did not mark the installed copy read-only" || return 1
+  startAsTestUser "$folder" "$renamed"
+  answerBox y || return 1
+  endsWithoutMainWindow || return 1
+  [ "$exitStatus" = 0 ] || fail "read-only copy: exit status $exitStatus" || return 1
+  ! boxSaid "Installation Error" || fail "read-only copy: $(windowTexts | grep -F Error | head -n 1)" || return 1
+  cmp -s "$renamed" "$userSystem32/$installedName" || fail "the read-only older copy was not replaced" || return 1
+
+  rm -f "$userSystem32/$installedName" "$userSystem32/glut32.dll"
+  chmod a-w "$userSystem32"
+  WINEDEBUG=+win startAsTestUser "$folder" "$renamed"
+  answerBox y || return 1
+  answerBox Return || return 1
+  endsWithoutMainWindow || return 1
+  [ "$exitStatus" = 0 ] || fail "unwritable folder: exit status $exitStatus" || return 1
+  # Wine words the reason as Windows does.
+  boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.\\nAccess denied." ||
+    boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.\\nAccess is denied." ||
+    fail "the box said: $(windowTexts | grep -F Error | head -n 1)" || return 1
+  detail="the box said: $(windowTexts | grep -F Error | head -n 1)"
+  [ ! -e "$userSystem32/glut32.dll" ] || fail "glut32.dll was copied without the program"
+}
+caseAsAnOrdinaryUserReadOnlyCopyReplacedAndFailedCopyExplained() {
+  [ -f "$olderProgram" ] || fail "no older build at $olderProgram" || return 1
+  local result=0
+  makeTestUser && checkAsOrdinaryUser || result=1
+  [ -z "$userSystem32" ] || chmod u+w "$userSystem32" 2>/dev/null
+  removeTestUser
+  return "$result"
 }
 
 # --- two monitors ---------------------------------------------------------------
@@ -749,7 +903,9 @@ cases=(
   caseAFolderCountsAsTheInstalledCopy
   caseYesWithYInstallsEvenForAScreenSaverStart
   caseYesInstallsWhenStartedFromTheSystemFolder
-  caseLibraryMissingBesideTheProgramShowsItsErrorAndEndsWithZero
+  caseWithoutGlut32OurBoxNamesItAndEndsWithZero
+  caseRenamedDownloadInstallsItself
+  caseAsAnOrdinaryUserReadOnlyCopyReplacedAndFailedCopyExplained
   caseInstallsFromFoldersNamedOutsideTheCodePage
   caseOlderInstalledCopyIsOfferedForReplacement
   caseShellVerbUpperCaseSStartsTheScreenSaver
