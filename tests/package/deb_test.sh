@@ -122,15 +122,13 @@ composed_with_icon() {
   local status=$?
   cat "$work/compose.log"
   local catalogue
-  catalogue=$(zcat "$work"/compose/usr/share/swcatalog/xml/nimbral.xml.gz 2>/dev/null ||
-              zcat "$work"/compose/usr/share/app-info/xmls/nimbral.xml.gz 2>/dev/null)
+  catalogue=$(zcat "$work/compose/usr/share/swcatalog/xml/nimbral.xml.gz" 2>/dev/null)
   echo "$catalogue" | sed -n '/<icon/p'
-  [ "$status" -eq 0 ] && ! grep -q '^E:' "$work/compose.log" &&
+  [ "$status" -eq 0 ] && ! grep -Eq '^[[:space:]]*E:' "$work/compose.log" &&
     echo "$catalogue" | grep -q '<id>org.nimbral.nimbral</id>' &&
     echo "$catalogue" | grep -q '<launchable type="desktop-id">org.nimbral.nimbral.desktop</launchable>' &&
-    echo "$catalogue" | grep -Eq '<icon type="cached"[^>]*>' &&
-    ls "$work"/compose/usr/share/swcatalog/icons/nimbral/128x128/*nimbral*.png \
-       "$work"/compose/usr/share/app-info/icons/nimbral/128x128/*nimbral*.png 2>/dev/null | grep -q .
+    echo "$catalogue" | grep -q '<icon type="cached" width="128" height="128">' &&
+    test -s "$work/compose/usr/share/swcatalog/icons/nimbral/128x128/org.nimbral.nimbral.png"
 }
 check "appstreamcli compose lists Nimbral with its icon" composed_with_icon
 
