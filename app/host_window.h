@@ -17,7 +17,15 @@ enum class HostWindowOpening {
 
 bool hostWindowsSupported();
 
-// Makes, inside the host's window and covering it (as much of it as a screen can
+// Given to openHostWindow for the root window of the display's default screen,
+// which is drawn on as into a host's window (the classic hacks' -root).
+constexpr std::uint32_t kRootWindow = 0;
+
+// The display host windows are looked for on, by the name messages show
+// (DISPLAY's value); empty where none is named.
+const char* hostDisplayName();
+
+// Makes, inside the host's window (or the root window, kRootWindow) and covering it (as much of it as a screen can
 // show and the driver can draw), a child window of a visual that GL can draw
 // into, and makes its context current. Selects nothing
 // on the host but its structure changes, so the host keeps its input and pointer.
@@ -30,9 +38,12 @@ HostWindowOpening openHostWindow(std::uint32_t window);
 // most 60 times a second. While no part of the window can be seen, and while
 // its idle calls are stopped (a picture that stands still, app/frame_rest.h),
 // it runs neither and sleeps until the window shows again or an event changes
-// the picture. Ends the process with status 0 when the host's window goes, and
-// on SIGTERM, SIGINT or SIGHUP at once by that signal, as hosts expect of a
-// saver they end; never returns.
+// the picture. A change of the host's size is followed at once, during a long
+// delay too, without a tick of its own: the pace stays. Ends the process with
+// status 0 when the host's window goes, with status 1 and one line on standard
+// error when the connection to the display is lost, and on SIGTERM, SIGINT or
+// SIGHUP at once by that signal, as hosts expect of a saver they end; never
+// returns.
 [[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(),
                                     void (*reshape)(int, int));
 

@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,9 +62,34 @@ int noteXError(Display*, XErrorEvent*)
 
 // Ends at once, without the library's teardown: there is nothing to save, and the
 // GL driver's clean-up would wait on a window that may be gone already.
-void endAtOnce()
+[[noreturn]] void endAtOnce()
 {
     _exit(0);
+}
+
+// The X server went away (it ended, or the connection broke): that is no end a
+// host asked for, so it ends with status 1, as GLUT's own window does. Both
+// connections may find out at once; one line says so.
+[[noreturn]] void endOnLostDisplay()
+{
+    static std::atomic_flag told = ATOMIC_FLAG_INIT;
+    if (!told.test_and_set())
+        std::fprintf(stderr, "nimbral: lost the connection to the display \"%s\"\n", hostDisplayName());
+    _exit(1);
+}
+
+int endOnIoError(Display*)
+{
+    endOnLostDisplay();
+}
+
+// The host's window is gone. A server that ends destroys its windows as well,
+// so a round trip tells a host that closed its window from a display that went
+// away: it fails on a lost connection, through endOnIoError.
+[[noreturn]] void endAsTheHostsWindowWent()
+{
+    XSync(display, False);
+    endAtOnce();
 }
 
 // A host's signal ends the process at once, however busy the loop is, and by
@@ -196,7 +222,7 @@ void endIfHostIsGone()
 {
     XWindowAttributes attributes{};
     if (!windowAttributes(host, attributes) || !windowAttributes(child, attributes))
-        endAtOnce();
+        endAsTheHostsWindowWent();
 }
 
 void endWhenTheHostGoes(xcb_connection_t* connection, xcb_window_t)
@@ -204,10 +230,18 @@ void endWhenTheHostGoes(xcb_connection_t* connection, xcb_window_t)
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
         const bool hostGone = (event->response_type & 0x7f) == XCB_DESTROY_NOTIFY;
         std::free(event);
-        if (hostGone)
-            endAtOnce();
+        if (!hostGone)
+            continue;
+        // As endAsTheHostsWindowWent, on this thread's own connection.
+        xcb_get_input_focus_reply_t* alive =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        if (alive == nullptr)
+            break;
+        std::free(alive);
+        endAtOnce();
     }
-    // The server went away: the drawing connection sees that too and ends the process.
+    // No more events: the connection is lost.
+    endOnLostDisplay();
 }
 
 // The software GL driver asks the server for the window's size before each frame
@@ -220,7 +254,7 @@ void watchTheHostsEnd()
 {
     if (watchWindowEvents(display, host, XCB_EVENT_MASK_STRUCTURE_NOTIFY, endWhenTheHostGoes) ==
         WindowWatch::kWindowGone)
-        endAtOnce();  // gone before we could watch it
+        endAsTheHostsWindowWent();  // gone before we could watch it
 }
 
 void handlePendingEvents()
@@ -229,7 +263,7 @@ void handlePendingEvents()
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == DestroyNotify)
-            endAtOnce();  // the host's window, or ours inside it
+            endAsTheHostsWindowWent();  // the host's window, or ours inside it
         if (event.type == UnmapNotify)
             seen = false;  // the host's window, or ours inside it
         // Sent to ours as it shows again, as well as when it is covered or uncovered.
@@ -267,14 +301,15 @@ void checkStillSeen()
 
 // Handles the events that come until `deadline`, and for as long after it as
 // nothing of the window can be seen or the picture rests unchanged, sleeping on
-// the connection in between.
+// the connection in between. A new size of the host's ends the wait at once,
+// however long the pause after a frame, as long as the window can be seen.
 void waitUntil(Clock::time_point deadline)
 {
     for (;;) {
         handlePendingEvents();  // which also sends what is buffered
         const Clock::time_point now = Clock::now();
         const bool asleep = !seen || (resting && !sizeChanged);
-        if (!asleep && now >= deadline)
+        if (!asleep && (now >= deadline || sizeChanged))
             return;
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
         if (asleep) {
@@ -294,6 +329,11 @@ bool hostWindowsSupported()
     return true;
 }
 
+const char* hostDisplayName()
+{
+    return XDisplayName(nullptr);
+}
+
 HostWindowOpening openHostWindow(std::uint32_t window)
 {
     endOnSignals();
@@ -301,7 +341,12 @@ HostWindowOpening openHostWindow(std::uint32_t window)
     if (display == nullptr)
         return HostWindowOpening::kNoDisplay;
     XSetErrorHandler(noteXError);
-    host = window;
+    XSetIOErrorHandler(endOnIoError);
+    // The root window is drawn on as any host's: never resized, and of its
+    // events only the structure changes are selected, which no other client
+    // holds alone (the window manager holds the redirection, and a button
+    // press can have only one listener).
+    host = window == kRootWindow ? DefaultRootWindow(display) : window;
     // Selected before anything of the window is read: a host may resize its window
     // at any moment after starting us (a settings dialog lays out its preview only
     // then), and every change made after the read below then reaches us as an
@@ -338,12 +383,18 @@ void runHostWindowLoop(long delay, void (*idle)(), void (*redisplay)(), void (*r
     Clock::time_point nextFrame = Clock::now();
     for (;;) {
         waitUntil(nextFrame);
-        const Clock::time_point frameStart = Clock::now();
         if (sizeChanged) {
             sizeChanged = false;
             fitChildToHost();
             reshape(drawnWidth, drawnHeight);
+            // Before the next frame is due: the picture is drawn at the new size
+            // now, and the cloud moves on when the pause is over.
+            if (Clock::now() < nextFrame) {
+                redisplay();
+                continue;
+            }
         }
+        const Clock::time_point frameStart = Clock::now();
         idle();
         if (redisplayRequested) {
             redisplayRequested = false;

@@ -9,6 +9,11 @@ bool hostWindowsSupported()
     return false;
 }
 
+const char* hostDisplayName()
+{
+    return "";
+}
+
 HostWindowOpening openHostWindow(std::uint32_t /*window*/)
 {
     return HostWindowOpening::kNoDisplay;

@@ -17,6 +17,16 @@ constexpr char kInstanceMutexName[] = "Nimbral ScreenSaver";
 // system releases it when the process ends, however it ends.
 InstanceLock acquireInstanceLock(const char* name);
 
+// How the system's users write a command line: Windows' screen-saver switches
+// alone, or also what Unix programs answer (--help, --version, the classic
+// screen-saver hacks' -root), with a word on standard error for an argument
+// that makes a start end at once.
+enum class CommandLineConventions {
+    kWindowsSwitches,
+    kUnixOptions,
+};
+CommandLineConventions commandLineConventions();
+
 // A modal box with an information icon and one OK button; returns when dismissed.
 void showInformationBox(const char* caption, const char* text);
 

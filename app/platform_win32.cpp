@@ -23,6 +23,13 @@ InstanceLock acquireInstanceLock(const char* name)
     return lock != nullptr ? InstanceLock::kAcquired : InstanceLock::kUnavailable;
 }
 
+CommandLineConventions commandLineConventions()
+{
+    // Windows starts a screen saver with its switches alone, and a switch it
+    // does not run ends silently, as it always has.
+    return CommandLineConventions::kWindowsSwitches;
+}
+
 void showInformationBox(const char* caption, const char* text)
 {
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);

@@ -2,7 +2,8 @@
 // first argument, as the system's screen-saver switches (/s, /c, /p) have it,
 // and the shell's "/S"; every other upper-case letter ends silently. A host's
 // window, or a value that cannot be used, then makes a screen-saver start one
-// of the last two modes (app/start_request.h).
+// of kHostWindow and kRefused; --help and --version are read there as well
+// (app/start_request.h).
 #pragma once
 
 enum class RunMode {
@@ -12,6 +13,8 @@ enum class RunMode {
     kShowAbout,    // the configuration switch: the about box, then the end
     kEndSilently,  // any other switch, including arguments too short to have one
     kRefused,      // a window or delay value that cannot be used
+    kShowUsage,    // --help or -h, where Unix options count: the usage on standard output
+    kShowVersion,  // --version, likewise: the name and version
 };
 
 // kScreenSaver for a second character 's' or 'S', kShowAbout for 'c', and

@@ -9,34 +9,36 @@
 
 namespace {
 
-// The first of the named options after the switch: its name as given, and its
-// value, either joined on with "=" (as in --window-id=0x2400007) or the next
-// argument. `missing` is the problem when no value follows.
-GivenValue findOption(int argc, char** argv, std::initializer_list<const char*> names,
-                      const char* missing)
+// Which of `names` the argument is, alone or with its value joined on with "="
+// (as in --window-id=0x2400007); nullptr for none.
+const char* optionNamed(const char* argument, std::initializer_list<const char*> names)
 {
-    GivenValue found;
-    for (int i = 2; i < argc; ++i) {
-        for (const char* option : names) {
-            const size_t length = std::strlen(option);
-            const char* argument = argv[i];
-            if (std::strncmp(argument, option, length) != 0 ||
-                (argument[length] != '\0' && argument[length] != '='))
-                continue;
-            found.given = true;
-            found.source = option;
-            if (argument[length] == '=')
-                found.text = argument + length + 1;
-            else if (i + 1 < argc)
-                found.text = argv[i + 1];
-            else {
-                found.missing = true;
-                found.problem = missing;
-            }
-            return found;
-        }
+    for (const char* option : names) {
+        const size_t length = std::strlen(option);
+        if (std::strncmp(argument, option, length) == 0 &&
+            (argument[length] == '\0' || argument[length] == '='))
+            return option;
     }
-    return found;
+    return nullptr;
+}
+
+// The option at argv[at] with its value, joined on or the next argument, which
+// `at` is then moved to. `missing` is the problem when no value follows.
+GivenValue optionValue(int argc, char** argv, int& at, const char* option, const char* missing)
+{
+    GivenValue value;
+    value.given = true;
+    value.source = option;
+    const char* rest = argv[at] + std::strlen(option);
+    if (*rest == '=')
+        value.text = rest + 1;
+    else if (at + 1 < argc)
+        value.text = argv[++at];
+    else {
+        value.missing = true;
+        value.problem = missing;
+    }
+    return value;
 }
 
 int digitValue(char c, int base)
@@ -101,10 +103,12 @@ const char* parseDelay(const std::string& text, long& delay)
 // backslashes are escaped as in C (\n, \t, \", \\), and every other byte
 // outside printable ASCII as \xNN, so that nothing in it can reach the terminal
 // as a control sequence (the values are numbers; a non-ASCII byte is a mistake).
+// A long value is cut, so that the line stays readable, and says so.
 std::string shownValue(const std::string& value)
 {
+    const bool cut = value.size() > kLongestShownValue;
     std::string shown = "\"";
-    for (const char c : value) {
+    for (const char c : cut ? value.substr(0, kLongestShownValue) : value) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (c == '\n')
             shown += "\\n";
@@ -122,63 +126,100 @@ std::string shownValue(const std::string& value)
         } else
             shown += c;
     }
-    return shown + "\"";
+    shown += "\"";
+    if (cut)
+        shown += "... (" + std::to_string(value.size()) + " bytes)";
+    return shown;
 }
 
-// The window a host names, if any: the option wins over the variable.
-GivenValue windowValueFor(int argc, char** argv, const char* windowVariable, std::uint32_t& window)
+// Keeps the first bad value as the refusal, and a good one as the last given.
+void takeValue(const GivenValue& value, GivenValue& kept, StartRequest& request)
 {
-    GivenValue value = findOption(argc, argv, {"--window-id", "-window-id"}, "no window number follows");
-    if (!value.given && windowVariable != nullptr && windowVariable[0] != '\0') {
-        value.given = true;
-        value.source = kHostWindowVariable;
-        value.text = windowVariable;
+    if (value.problem == nullptr)
+        kept = value;
+    else if (request.refusal.problem == nullptr)
+        request.refusal = value;
+}
+
+// The window and delay values after the switch, each one checked, in one pass:
+// an option's value is never read as an option itself. Then the variable, when
+// no option names the window.
+void readHostValues(int argc, char** argv, const char* windowVariable, StartRequest& request)
+{
+    for (int i = 2; i < argc; ++i) {
+        if (const char* option = optionNamed(argv[i], {"--window-id", "-window-id"})) {
+            GivenValue value = optionValue(argc, argv, i, option, "no window number follows");
+            std::uint32_t window = 0;
+            if (value.problem == nullptr && (value.problem = parseWindow(value.text, window)) == nullptr)
+                request.hostWindow = window;
+            takeValue(value, request.window, request);
+        } else if (const char* option = optionNamed(argv[i], {"--delay", "-delay"})) {
+            GivenValue value = optionValue(argc, argv, i, option, "no number of microseconds follows");
+            long delay = -1;
+            if (value.problem == nullptr && (value.problem = parseDelay(value.text, delay)) == nullptr)
+                request.delay = delay;
+            takeValue(value, request.delayValue, request);
+        }
     }
-    if (value.given && value.problem == nullptr)
-        value.problem = parseWindow(value.text, window);
-    return value;
+    if (request.window.given || windowVariable == nullptr || windowVariable[0] == '\0')
+        return;
+    GivenValue value;
+    value.given = true;
+    value.source = kHostWindowVariable;
+    value.text = windowVariable;
+    value.problem = parseWindow(value.text, request.hostWindow);
+    takeValue(value, request.window, request);
 }
 
-GivenValue delayValueFor(int argc, char** argv, long& delay)
+bool isAnyOf(const char* argument, std::initializer_list<const char*> words)
 {
-    GivenValue value = findOption(argc, argv, {"--delay", "-delay"}, "no number of microseconds follows");
-    if (value.given && value.problem == nullptr)
-        value.problem = parseDelay(value.text, delay);
-    return value;
+    for (const char* word : words)
+        if (std::strcmp(argument, word) == 0)
+            return true;
+    return false;
 }
 
-// The value that refuses the start (the window's first), or nullptr.
-const GivenValue* refusedValue(const StartRequest& request)
+// The Unix options that stand first, in place of a switch.
+RunMode unixRunModeFor(const char* firstArgument)
 {
-    if (request.window.problem != nullptr)
-        return &request.window;
-    if (request.delayValue.problem != nullptr)
-        return &request.delayValue;
-    return nullptr;
+    if (isAnyOf(firstArgument, {"--help", "-h"}))
+        return RunMode::kShowUsage;
+    if (isAnyOf(firstArgument, {"--version"}))
+        return RunMode::kShowVersion;
+    return runModeFor(firstArgument);
 }
 
 }  // namespace
 
 StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
-                             bool hostWindowsSupported)
+                             bool hostWindowsSupported, CommandLineConventions conventions)
 {
     StartRequest request;
     request.glutArgumentCount = argc;
     request.glutArguments = argv;
     if (argc <= 1)
         return request;
-    request.mode = runModeFor(argv[1]);
+    const bool unixOptions = conventions == CommandLineConventions::kUnixOptions;
+    request.mode = unixOptions ? unixRunModeFor(argv[1]) : runModeFor(argv[1]);
+    // The root window is drawn on as a host's window: a screen-saver start.
+    const bool onRoot = unixOptions && hostWindowsSupported && std::strcmp(argv[1], "-root") == 0;
+    if (onRoot)
+        request.mode = RunMode::kScreenSaver;
     if (request.mode == RunMode::kScreenSaver && hostWindowsSupported) {
-        request.window = windowValueFor(argc, argv, windowVariable, request.hostWindow);
-        request.delayValue = delayValueFor(argc, argv, request.delay);
-        if (const GivenValue* refused = refusedValue(request)) {
+        readHostValues(argc, argv, windowVariable, request);
+        if (request.refusal.problem != nullptr) {
             request.mode = RunMode::kRefused;
-            request.refusal = *refused;
         } else if (request.window.given) {
             request.mode = RunMode::kHostWindow;
+        } else if (onRoot) {
+            request.mode = RunMode::kHostWindow;
+            request.hostWindow = kRootWindow;
         }
     }
-    request.takesLock = request.mode != RunMode::kRefused && request.mode != RunMode::kHostWindow;
+    if (request.mode == RunMode::kEndSilently && unixOptions)
+        request.endNote = "nimbral: nothing to run for " + shownValue(argv[1]) + "; see nimbral --help";
+    request.takesLock = request.mode == RunMode::kScreenSaver || request.mode == RunMode::kShowAbout ||
+                        request.mode == RunMode::kEndSilently;
     return request;
 }
 
@@ -200,9 +241,23 @@ const char* openingProblem(HostWindowOpening opening)
     return nullptr;
 }
 
+void noteOpeningProblem(GivenValue& value, HostWindowOpening opening, const char* displayName)
+{
+    value.problem = openingProblem(opening);
+    value.display.clear();
+    if (opening != HostWindowOpening::kNoDisplay)
+        return;
+    if (displayName == nullptr || displayName[0] == '\0')
+        value.problem = "no display to draw on: DISPLAY is not set";
+    else
+        value.display = displayName;
+}
+
 std::string refusalMessage(const GivenValue& value)
 {
-    const std::string problem = value.problem != nullptr ? value.problem : "";
+    std::string problem = value.problem != nullptr ? value.problem : "";
+    if (!value.display.empty())
+        problem += " " + shownValue(value.display);
     if (value.missing)
         return "nimbral: " + value.source + ": " + problem;
     return "nimbral: " + value.source + " " + shownValue(value.text) + ": " + problem;

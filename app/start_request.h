@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/host_window.h"
+#include "app/platform.h"
 #include "app/run_mode.h"
 
 // A value handed in from outside, as a message shows it.
@@ -16,8 +17,9 @@ struct GivenValue {
     bool given = false;             // the option, or the variable, is there
     std::string source;             // the option as written, or the variable's name
     std::string text;               // the value as it was given
-    bool missing = false;           // the option ends the command line
+    bool missing = false;           // no value to show: the option ends the command line, or takes none
     const char* problem = nullptr;  // what is wrong with it, or nullptr
+    std::string display;            // the display the problem names, if any
 };
 
 struct StartRequest {
@@ -27,10 +29,13 @@ struct StartRequest {
     bool takesLock = false;
 
     GivenValue window;             // --window-id, -window-id or XSCREENSAVER_WINDOW
-    std::uint32_t hostWindow = 0;  // the window, once the value is usable
+    std::uint32_t hostWindow = 0;  // the window, once the value is usable; kRootWindow for -root
     GivenValue delayValue;         // --delay or -delay
     long delay = -1;               // microseconds after each frame; -1: a 60 Hz display's pace
-    GivenValue refusal;            // what refuses a kRefused start (the window's value first)
+    GivenValue refusal;            // what refuses a kRefused start: the first bad value
+    // Where Unix options count, the line for standard error that says why a
+    // kEndSilently start ends (it still ends with status 0); empty elsewhere.
+    std::string endNote;
 
     // The arguments GLUT is given; it takes its own options out of them.
     int glutArgumentCount = 0;
@@ -48,19 +53,29 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // name their window after --window-id or -window-id anywhere after the switch
 // (as the next argument, or joined on with "="), or else in XSCREENSAVER_WINDOW;
 // the pause after each frame after --delay or -delay in the same ways. Both are
-// looked at only in screen-saver starts, and only where hosts exist.
-// `windowVariable` is XSCREENSAVER_WINDOW's value, or nullptr when unset; an
-// empty value counts as unset, and the option wins over it. Reads nothing else.
+// looked at only in screen-saver starts, and only where hosts exist. Every
+// value given is checked, the first bad one refuses the start, and of good ones
+// the last wins. `windowVariable` is XSCREENSAVER_WINDOW's value, or nullptr
+// when unset; an empty value counts as unset, and the option wins over it.
+// Where Unix options count, a first argument --help or -h asks for the usage,
+// --version for the version, and -root for the root window as the host's (a
+// window named as above wins over it). Reads nothing else.
 StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
-                             bool hostWindowsSupported);
+                             bool hostWindowsSupported, CommandLineConventions conventions);
 
 // What is wrong with a host's window that could not be opened.
 const char* openingProblem(HostWindowOpening opening);
 
+// Refuses `value` with the reason its window could not be opened; a display
+// that cannot be reached is named (`displayName`, empty when none is).
+void noteOpeningProblem(GivenValue& value, HostWindowOpening opening, const char* displayName);
+
 // The one line for standard error: the source, the value (in double quotes,
 // with line ends, control characters and other bytes outside printable ASCII
-// escaped) and what is wrong with it.
+// escaped, and cut after kLongestShownValue bytes with "..." and its length
+// after the quotes) and what is wrong with it.
 std::string refusalMessage(const GivenValue& value);
+constexpr std::size_t kLongestShownValue = 48;
 
 // Prints refusalMessage(value) and ends the process with status 1.
 [[noreturn]] void refuseStart(const GivenValue& value);

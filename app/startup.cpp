@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/about_text.h"
@@ -9,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/platform.h"
 #include "app/start_request.h"
+#include "app/usage_text.h"
 #include "app/view_state.h"
 #include "install/glut_library.h"
 #include "install/installer.h"
@@ -18,6 +20,26 @@
 #include "sim/step.h"
 
 namespace {
+
+// Standard output that cannot be written (a closed pipe, a full disk) is a
+// failure, as for any program that answers --help.
+[[noreturn]] void printAndEnd(const char* text)
+{
+    std::fputs(text, stdout);
+    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1);
+}
+
+// What the command line asks for that needs no window: the usage or version,
+// and a word on a switch that ends the start (which still ends with status 0).
+void answerWithoutWindow(const StartRequest& request)
+{
+    if (request.mode == RunMode::kShowUsage)
+        printAndEnd(kUsageText);
+    if (request.mode == RunMode::kShowVersion)
+        printAndEnd(kVersionText);
+    if (!request.endNote.empty())
+        std::fprintf(stderr, "%s\n", request.endNote.c_str());
+}
 
 // Every start that is not a host's: the lock first, then whatever the switch
 // asks for. Ends the process unless the start runs a window of our own.
@@ -50,7 +72,12 @@ void prepareDrawing()
     if (opening == HostWindowOpening::kAlreadyServed)
         std::exit(0);
     if (opening != HostWindowOpening::kOpened) {
-        request.window.problem = openingProblem(opening);
+        // -root names no window: the message names the switch alone.
+        if (!request.window.given) {
+            request.window.source = request.glutArguments[1];
+            request.window.missing = true;
+        }
+        noteOpeningProblem(request.window, opening, hostDisplayName());
         refuseStart(request.window);
     }
     useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, runHostIdleCalls});
@@ -73,9 +100,11 @@ int runNimbral(int argc, char** argv)
 {
     runInstaller();
     StartRequest request =
-        startRequestFor(argc, argv, std::getenv(kHostWindowVariable), hostWindowsSupported());
+        startRequestFor(argc, argv, std::getenv(kHostWindowVariable), hostWindowsSupported(),
+                        commandLineConventions());
     if (request.mode == RunMode::kRefused)
         refuseStart(request.refusal);
+    answerWithoutWindow(request);
     // A host decides how many of us run, and its window needs no GLUT.
     const bool hosted = request.mode == RunMode::kHostWindow;
     if (!hosted) {

@@ -67,8 +67,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without a GL driver the program starts but draws nothing.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
-# The daemon that runs it as the desktop's screen saver; its settings list Nimbral.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
+# The hosts that run it as the desktop's screen saver: the daemon (its settings
+# list Nimbral), MATE's screen saver and the screen locker.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, mate-screensaver, xsecurelock")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://nimbral.org/")
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/ar-member-modes.cmake)
 
 include(CPack)

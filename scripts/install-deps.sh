@@ -17,7 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
   xscreensaver xscreensaver-data xsecurelock openbox
-  dpkg-dev desktop-file-utils man-db lintian devscripts appstream
+  dpkg-dev desktop-file-utils man-db lintian devscripts appstream appstream-compose
   mate-screensaver dbus dbus-x11 passwd
 )
 if [ "$#" -gt 0 ]; then

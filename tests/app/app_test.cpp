@@ -2,21 +2,74 @@
 // XTest and inspected with xwininfo, xprop and the pixels it shows.
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "tests/app/app_fixture.h"
 
-TEST_F(AppTest, SwitchesOtherThanScreenSaverAndAboutEndSilently)
+// They open nothing and end with status 0, as scripts and hosts may rely on,
+// with one line on standard error that says so.
+TEST_F(AppTest, SwitchesOtherThanScreenSaverAndAboutEndWithANote)
 {
     const std::vector<std::vector<std::string>> commandLines = {
-        {"/p", "1234"}, {"/C"}, {"/P"}, {"/X"}, {"s"}, {""}, {"/x"}, {"ab"},
+        {"/p", "1234"}, {"/C"}, {"/P"}, {"/X"}, {"s"}, {""}, {"/x"}, {"ab"}, {"--frobnicate"},
     };
     for (const auto& arguments : commandLines) {
         SCOPED_TRACE(arguments[0]);
         ChildProcess& child = start(arguments);
         EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
-        EXPECT_EQ(processOutput(child), "");
+        EXPECT_EQ(processOutput(child),
+                  "nimbral: nothing to run for \"" + arguments[0] + "\"; see nimbral --help\n");
         EXPECT_TRUE(windowsTitled(kTitle).empty());
         EXPECT_TRUE(windowsTitled(kCaption).empty());
     }
+}
+
+// What a user asks of any program: each answer on its stream, and the status.
+TEST_F(AppTest, HelpAndVersionAnswerOnStandardOutput)
+{
+    // One stream of the program alone, the other sent to /dev/null.
+    const auto streamOf = [&](const std::vector<std::string>& arguments, int kept, int& status) {
+        std::vector<std::string> shell = {"-c", std::string("exec \"$0\" \"$@\" ") +
+                                                    (kept == 1 ? "2" : "1") + ">/dev/null",
+                                          kProgram};
+        shell.insert(shell.end(), arguments.begin(), arguments.end());
+        children_.push_back(startProcess("/bin/sh", shell, {"XDG_RUNTIME_DIR=" + runtime_}));
+        status = waitForExit(children_.back(), 10).value_or(-1);
+        return processOutput(children_.back());
+    };
+    const struct {
+        std::vector<std::string> arguments;
+        const char* standardOutput;  // what it holds
+        const char* standardError;   // the whole of it
+        int status;
+    } cases[] = {
+        {{"--help"}, "Usage: nimbral", "", 0},
+        {{"-h"}, "Usage: nimbral", "", 0},
+        {{"--version"}, "Nimbral ", "", 0},
+        {{"-root", "--delay", "0", "--delay", "bad"}, "",
+         "nimbral: --delay \"bad\": not a number of microseconds\n", 1},
+        {{"-x", "--help"}, "", "nimbral: nothing to run for \"-x\"; see nimbral --help\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        int outputStatus = -1, errorStatus = -1;
+        const std::string output = streamOf(c.arguments, 1, outputStatus);
+        EXPECT_EQ(streamOf(c.arguments, 2, errorStatus), c.standardError);
+        EXPECT_EQ(outputStatus, c.status);
+        EXPECT_EQ(errorStatus, c.status);
+        if (c.standardOutput[0] == '\0')
+            EXPECT_EQ(output, "");
+        else
+            EXPECT_EQ(output.rfind(c.standardOutput, 0), 0u) << output;
+    }
+    // The usage names what the manual's synopsis has, and no more than a screen.
+    int status = -1;
+    const std::string usage = streamOf({"--help"}, 1, status);
+    for (const char* named : {"--window-id", "--delay", "-root", "XSCREENSAVER_WINDOW", "Escape", "Exit status"})
+        EXPECT_NE(usage.find(named), std::string::npos) << named;
+    EXPECT_LT(std::count(usage.begin(), usage.end(), '\n'), 40);
+    EXPECT_EQ(streamOf({"--version"}, 1, status), "Nimbral " NIMBRAL_VERSION "\n");
+    EXPECT_TRUE(windowsTitled(kTitle).empty());
 }
 
 TEST_F(AppTest, AboutBoxStaysUntilDismissed)

@@ -13,7 +13,7 @@
 namespace {
 
 enum class Outcome {
-    kEndsSilently,  // status 0, nothing printed, no window
+    kEndsSilently,  // status 0, one line that says so, no window
     kScreenSaver,   // the full-screen window opens and stays
     kGlutMessage,   // GLUT refuses with a message of its own, no signal, no hang
 };
@@ -62,10 +62,15 @@ TEST_F(AppTest, OddCommandLinesEndCleanly)
         SCOPED_TRACE(c.arguments[0].substr(0, 12));
         ChildProcess& child = start(c.arguments);
         switch (c.outcome) {
-        case Outcome::kEndsSilently:
+        case Outcome::kEndsSilently: {
             EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
-            EXPECT_EQ(processOutput(child), "");
+            // One readable line, however long or odd the argument.
+            const std::string output = processOutput(child);
+            EXPECT_EQ(output.rfind("nimbral: nothing to run for \"", 0), 0u) << output;
+            EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+            EXPECT_LT(output.size(), 200u);
             break;
+        }
         case Outcome::kScreenSaver:
             EXPECT_NE(waitForWindow(kTitle, 15), 0u);
             EXPECT_TRUE(isRunning(child));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -212,24 +213,63 @@ TEST_F(HostWindowTest, AHostVisualWithoutDoubleBufferingStillGetsThePicture)
     EXPECT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
 }
 
+// Whether the test's connection may select what only one client may hold on
+// the root window: button presses, and the redirection a window manager holds.
+bool rootEventsAreFree()
+{
+    static bool refused = false;
+    refused = false;
+    Display* display = testDisplay();
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes before{};
+    XGetWindowAttributes(display, root, &before);
+    XSync(display, False);
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent* error) {
+        refused = refused || error->error_code == BadAccess;
+        return 0;
+    });
+    XSelectInput(display, root, before.your_event_mask | ButtonPressMask | SubstructureRedirectMask);
+    XSync(display, False);
+    XSelectInput(display, root, before.your_event_mask);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !refused;
+}
+
+// The root window is drawn on as a host's window: the classic hacks' -root, or
+// a daemon that names it. It is neither resized nor robbed of events.
 TEST_F(HostWindowTest, TheRootWindowAsHostIsCoveredWithoutAFramableWindow)
 {
     const Window root = DefaultRootWindow(testDisplay());
-    const std::vector<Window> before = topLevelWindows();
-    ChildProcess& saver = start({"/s"}, {"XSCREENSAVER_WINDOW=" + hex(root)});
-    ASSERT_TRUE(waitForCloud(root, 20)) << processOutput(saver);
-    EXPECT_TRUE(windowsTitled(kTitle).empty());
-    std::vector<Window> added;
-    for (Window window : topLevelWindows())
-        if (std::find(before.begin(), before.end(), window) == before.end())
-            added.push_back(window);
-    ASSERT_EQ(added.size(), 1u);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(testDisplay(), added[0], &attributes);
-    EXPECT_TRUE(attributes.override_redirect) << "no window manager frames it";
-    EXPECT_EQ(attributes.width, screenWidth());
-    kill(saver.pid, SIGTERM);
-    EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
+    const Geometry rootBefore = windowGeometry(root);
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string environment;
+    } ways[] = {{"-root", {"-root"}, "XSCREENSAVER_WINDOW"},
+                {"XSCREENSAVER_WINDOW", {"/s"}, "XSCREENSAVER_WINDOW=" + hex(root)}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::vector<Window> before = topLevelWindows();
+        ChildProcess& saver = start(way.arguments, {way.environment});
+        ASSERT_TRUE(waitForCloud(root, 20)) << processOutput(saver);
+        EXPECT_TRUE(windowsTitled(kTitle).empty());
+        std::vector<Window> added;
+        for (Window window : topLevelWindows())
+            if (std::find(before.begin(), before.end(), window) == before.end())
+                added.push_back(window);
+        ASSERT_EQ(added.size(), 1u);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(testDisplay(), added[0], &attributes);
+        EXPECT_TRUE(attributes.override_redirect) << "no window manager frames it";
+        EXPECT_EQ(attributes.width, screenWidth());
+        EXPECT_EQ(windowGeometry(root).width, rootBefore.width);
+        EXPECT_EQ(windowGeometry(root).height, rootBefore.height);
+        EXPECT_TRUE(rootEventsAreFree()) << "it holds the root window's button presses or redirection";
+        kill(saver.pid, SIGTERM);
+        EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
+        EXPECT_EQ(processOutput(saver), "");
+    }
 }
 
 // A host that ends its saver with a signal takes an end by that signal for the
@@ -378,13 +418,13 @@ TEST_F(HostWindowTest, OnlyTheScreenSaverSwitchLooksForAHost)
     for (const std::string argument : {"/p", "/x"}) {
         ChildProcess& child = start({argument, "--window-id", hex(host)}, {"XSCREENSAVER_WINDOW=0"});
         EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
-        EXPECT_EQ(processOutput(child), "");
+        EXPECT_EQ(processOutput(child), "nimbral: nothing to run for \"" + argument + "\"; see nimbral --help\n");
     }
     EXPECT_TRUE(childrenOf(host).empty());
 }
 
 // A host's start opens no display of GLUT's, so a display that cannot be
-// reached is refused in the host's terms, at once.
+// reached is refused in the host's terms, at once, and named.
 TEST_F(HostWindowTest, ADisplayThatCannotBeReachedIsRefusedWithOneLine)
 {
     std::string ended;
@@ -394,20 +434,92 @@ TEST_F(HostWindowTest, ADisplayThatCannotBeReachedIsRefusedWithOneLine)
     const std::string window = "0x2400007";
     for (const std::string& display : {std::string("DISPLAY"), "DISPLAY=" + ended}) {
         SCOPED_TRACE(display);
+        const std::string problem = display == "DISPLAY" ? "no display to draw on: DISPLAY is not set"
+                                                         : "cannot open the display \"" + ended + "\"";
         const struct {
             std::vector<std::string> arguments;
             std::string environment;
             std::string expected;
         } cases[] = {
             {{"/s", "--window-id", window}, "XSCREENSAVER_WINDOW",
-             "nimbral: --window-id \"" + window + "\": cannot open the display"},
+             "nimbral: --window-id \"" + window + "\": " + problem},
             {{"/s"}, "XSCREENSAVER_WINDOW=" + window,
-             "nimbral: XSCREENSAVER_WINDOW \"" + window + "\": cannot open the display"},
+             "nimbral: XSCREENSAVER_WINDOW \"" + window + "\": " + problem},
+            {{"-root"}, "XSCREENSAVER_WINDOW", "nimbral: -root: " + problem},
         };
         for (const auto& c : cases) {
             ChildProcess& child = start(c.arguments, {display, c.environment});
             EXPECT_EQ(waitForExit(child, 10), std::optional<int>(1));
             EXPECT_EQ(processOutput(child), c.expected + "\n");
+        }
+    }
+}
+
+// However long the pause after each frame, the host's new size is drawn at
+// once, and its end is followed at once. Two resizes, since a single one could
+// happen to fall near the end of a pause; the waits are far below its ten seconds.
+TEST_F(HostWindowTest, ALongDelayHoldsNothingOfTheHostsBack)
+{
+    const Window host = hostWindow(200, 100);
+    ChildProcess& saver = start({"/s", "--window-id", hex(host), "--delay", "10000000"});
+    ASSERT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
+    for (const auto& size : {std::pair<int, int>{480, 300}, {300, 220}}) {
+        SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
+        XResizeWindow(testDisplay(), host, size.first, size.second);
+        XSync(testDisplay(), False);
+        const ScreenImage picture = pictureOnceItShows(
+            host,
+            [&](const ScreenImage& image) {
+                return image.width == size.first && showsTheCloud(image) && cloudIsCentred(image);
+            },
+            kPromptEnd);
+        EXPECT_TRUE(picture.width == size.first && showsTheCloud(picture) && cloudIsCentred(picture))
+            << "not drawn at the new size while the pause lasts";
+    }
+    XDestroyWindow(testDisplay(), host);
+    XSync(testDisplay(), False);
+    windows_.pop_back();
+    EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(0));
+}
+
+// The X server ends under a Nimbral drawing there: no end a host asked for, so
+// it says so and ends with status 1, during a long pause too, and also when the
+// server destroys the host's window as it ends.
+TEST_F(HostWindowTest, ALostDisplayEndsWithStatusOne)
+{
+    for (const bool onRoot : {true, false}) {
+        for (const std::string delay : {"-1", "10000000"}) {
+            SCOPED_TRACE(std::string(onRoot ? "-root" : "a host's window") + ", delay " + delay);
+            std::string display;
+            children_.push_back(startPrivateXServer(display));
+            ChildProcess& server = children_.back();
+            ASSERT_FALSE(display.empty()) << processOutput(server);
+            std::vector<std::string> arguments = {"-root"};
+            std::string drawnInto = "-root";
+            if (!onRoot) {
+                // A host of its own on that server. Its connection is left open
+                // and never used again: the server's end breaks it.
+                Display* host = XOpenDisplay(display.c_str());
+                ASSERT_NE(host, nullptr);
+                const Window window = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 320, 240, 0, 0, 0);
+                XMapWindow(host, window);
+                XSync(host, False);
+                arguments = {"/s", "--window-id", hex(window)};
+                drawnInto = "-id " + hex(window);
+            }
+            if (delay != "-1")
+                arguments.insert(arguments.end(), {"--delay", delay});
+            ChildProcess& saver = start(arguments, {"DISPLAY=" + display, "XSCREENSAVER_WINDOW"});
+            const std::string children = "xwininfo -display " + display + " " + drawnInto + " -children 2>/dev/null";
+            bool drawing = false;
+            for (double waited = 0; waited < 20 && !drawing; waited += 0.1) {
+                drawing = commandOutput(children).find(" 1 child") != std::string::npos;
+                pause(drawing ? 0 : 0.1);
+            }
+            ASSERT_TRUE(drawing) << processOutput(saver);
+            stopProcess(server);
+            EXPECT_EQ(waitForExit(saver, 15), std::optional<int>(1));
+            EXPECT_EQ(processOutput(saver), "nimbral: lost the connection to the display \"" + display + "\"\n");
         }
     }
 }

@@ -16,6 +16,9 @@
 
 namespace {
 
+// A display as DISPLAY names one.
+constexpr char kDisplay[] = "localhost:10.0";
+
 [[noreturn]] void fail(const char* what)
 {
     std::fprintf(stderr, "start request: %s\n", what);
@@ -85,15 +88,23 @@ bool unquote(const std::string& message, size_t& at, std::string& value)
     return at < message.size();
 }
 
+void checkPrintableLine(const std::string& message)
+{
+    for (const char c : message)
+        check(c >= 0x20 && c <= 0x7e, "the message holds a byte outside printable ASCII");
+}
+
 // One line of printable ASCII that names the source, gives the value back
-// exactly and ends with the problem.
+// exactly (or its start, marked as cut, when long) and ends with the problem.
 void checkMessage(const GivenValue& value)
 {
     const std::string message = refusalMessage(value);
-    for (const char c : message)
-        check(c >= 0x20 && c <= 0x7e, "the message holds a byte outside printable ASCII");
+    checkPrintableLine(message);
     const std::string start = "nimbral: " + value.source;
-    const std::string end = std::string(": ") + value.problem;
+    std::string end = std::string(": ") + value.problem;
+    // The fuzzer's displays need no escaping: see kDisplay.
+    if (!value.display.empty())
+        end += " \"" + value.display + "\"";
     check(message.compare(0, start.size(), start) == 0, "the message does not name the source");
     if (value.missing) {
         check(message == start + end, "the message of a missing value is not source and problem");
@@ -103,18 +114,38 @@ void checkMessage(const GivenValue& value)
     size_t at = start.size() + 2;
     std::string shown;
     check(unquote(message, at, shown), "the quoting of the value is broken");
-    check(shown == value.text, "the quoted value is not the value given");
-    check(message.substr(at + 1) == end, "the message does not end with the problem");
+    std::string after = message.substr(at + 1);
+    if (value.text.size() > kLongestShownValue) {
+        check(shown == value.text.substr(0, kLongestShownValue), "a long value does not show its start");
+        const std::string mark = "... (" + std::to_string(value.text.size()) + " bytes)";
+        check(after.compare(0, mark.size(), mark) == 0, "a cut value is not marked as cut");
+        after = after.substr(mark.size());
+    } else {
+        check(shown == value.text, "the quoted value is not the value given");
+    }
+    check(after == end, "the message does not end with the problem");
 }
 
 void checkRequest(const StartRequest& request, const std::vector<std::string>& arguments,
-                  const char* windowVariable)
+                  const char* windowVariable, CommandLineConventions conventions)
 {
+    const bool unixOptions = conventions == CommandLineConventions::kUnixOptions;
     const bool switched = arguments.size() > 1;
-    const bool saver = switched && arguments[1].size() >= 2 &&
-                       (arguments[1][1] == 's' || arguments[1][1] == 'S');
+    const std::string first = switched ? arguments[1] : "";
+    const bool onRoot = unixOptions && first == "-root";
+    const bool saver = onRoot || (first.size() >= 2 && (first[1] == 's' || first[1] == 'S'));
     const RunMode mode = request.mode;
     check(switched || mode == RunMode::kWindowed, "a start without a switch is not windowed");
+    check((unixOptions && (first == "--help" || first == "-h")) == (mode == RunMode::kShowUsage),
+          "the usage for another argument, or not for --help");
+    check((unixOptions && first == "--version") == (mode == RunMode::kShowVersion),
+          "the version for another argument, or not for --version");
+    check(request.endNote.empty() != (unixOptions && mode == RunMode::kEndSilently),
+          "a note on the end where Unix options do not count, or none where they do");
+    if (!request.endNote.empty()) {
+        checkPrintableLine(request.endNote);
+        check(request.endNote.find("nimbral --help") != std::string::npos, "the note does not point to --help");
+    }
     check(saver == (mode == RunMode::kScreenSaver || mode == RunMode::kHostWindow ||
                     mode == RunMode::kRefused),
           "the screen-saver switch and the mode disagree");
@@ -126,14 +157,17 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     const bool refused = mode == RunMode::kRefused;
     check((request.refusal.problem != nullptr) == refused, "refused without a problem, or the reverse");
     if (refused) {
-        check(request.refusal.problem == (request.window.problem != nullptr ? request.window.problem
-                                                                            : request.delayValue.problem),
-              "the refusal is not the window's problem first, else the delay's");
+        const std::string& source = request.refusal.source;
+        check(source == "--window-id" || source == "-window-id" || source == kHostWindowVariable ||
+                  source == "--delay" || source == "-delay",
+              "refused for something else than a window or a delay");
         checkMessage(request.refusal);
         return;
     }
     const GivenValue& window = request.window;
-    check(window.given == (mode == RunMode::kHostWindow), "a host's window without a window value");
+    const bool rootWindow = mode == RunMode::kHostWindow && !window.given;
+    check(window.given == (mode == RunMode::kHostWindow && !rootWindow), "a host's window without a window value");
+    check(!rootWindow || (onRoot && request.hostWindow == kRootWindow), "the root window without -root");
     if (window.given) {
         check(request.hostWindow >= 1, "window 0 accepted");
         check(reparsedWindow(window.text) == request.hostWindow, "the window is not the number given");
@@ -155,9 +189,11 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
         return;
     for (const HostWindowOpening opening : {HostWindowOpening::kNoSuchWindow, HostWindowOpening::kInputOnly,
                                             HostWindowOpening::kNoGlVisual, HostWindowOpening::kNoDisplay}) {
-        GivenValue refusedOpening = window;
-        refusedOpening.problem = openingProblem(opening);
-        checkMessage(refusedOpening);
+        for (const char* display : {kDisplay, ""}) {
+            GivenValue refusedOpening = window;
+            noteOpeningProblem(refusedOpening, opening, display);
+            checkMessage(refusedOpening);
+        }
     }
 }
 
@@ -187,11 +223,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     const int argc = static_cast<int>(arguments.size());
 
-    checkRequest(startRequestFor(argc, argv.data(), windowVariable, true), arguments, windowVariable);
-    // Where there are no hosts, no value from outside is looked at.
-    const StartRequest hostless = startRequestFor(argc, argv.data(), windowVariable, false);
-    check(hostless.mode != RunMode::kHostWindow && hostless.mode != RunMode::kRefused,
-          "a host's value looked at where there are no hosts");
+    for (const CommandLineConventions conventions :
+         {CommandLineConventions::kUnixOptions, CommandLineConventions::kWindowsSwitches}) {
+        checkRequest(startRequestFor(argc, argv.data(), windowVariable, true, conventions), arguments,
+                     windowVariable, conventions);
+        // Where there are no hosts, no value from outside is looked at.
+        const StartRequest hostless = startRequestFor(argc, argv.data(), windowVariable, false, conventions);
+        check(hostless.mode != RunMode::kHostWindow && hostless.mode != RunMode::kRefused,
+              "a host's value looked at where there are no hosts");
+    }
     for (int i = 0; i < argc; ++i)
         check(arguments[static_cast<size_t>(i)] == argv[static_cast<size_t>(i)], "an argument was changed");
 

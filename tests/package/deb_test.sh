@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a distribution would (Debian's lintian, the
-# hardening of the program, its copyright file), installs it the way a user
-# would, starts the installed program on a virtual X server, looks for its
+# hardening of the program, its copyright file, the catalogue software centres
+# read, composed by appstreamcli), installs it the way a user would, over an
+# older one whose menu entry had another name, starts the installed program on a virtual X server, looks for its
 # manual page, menu entries, the link MATE's screen saver runs it by, its
 # AppStream metadata, README and icons, runs it under MATE's screen saver
 # (tests/package/mate_e2e.sh), then removes and purges the package and checks
@@ -107,6 +108,46 @@ changelog_is_current() {
     test "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$project_version"
 }
 check "the changelog parses and its newest entry is version $project_version" changelog_is_current
+check "control fields: the homepage, and the hosts it serves suggested" \
+  test "$(dpkg-deb -f "$package_file" Homepage Suggests | tr '\n' ' ')" \
+    = "Homepage: https://nimbral.org/ Suggests: xscreensaver, mate-screensaver, xsecurelock "
+
+# What software centres list is the catalogue appstreamcli composes from the
+# package's tree: the component must be in it, with its icon, and compose must
+# report no error (it drops a component whose launchable it cannot match to a
+# menu entry with an icon).
+composed_with_icon() {
+  NO_COLOR=1 appstreamcli compose --origin=nimbral --result-root="$work/compose" \
+    --hints-dir="$work/compose-hints" "$work/unpacked" >"$work/compose.log" 2>&1
+  local status=$?
+  cat "$work/compose.log"
+  local catalogue
+  catalogue=$(zcat "$work/compose/usr/share/swcatalog/xml/nimbral.xml.gz" 2>/dev/null)
+  echo "$catalogue" | sed -n '/<icon/p'
+  [ "$status" -eq 0 ] && ! grep -Eq '^[[:space:]]*E:' "$work/compose.log" &&
+    echo "$catalogue" | grep -q '<id>org.nimbral.nimbral</id>' &&
+    echo "$catalogue" | grep -q '<launchable type="desktop-id">org.nimbral.nimbral.desktop</launchable>' &&
+    echo "$catalogue" | grep -q '<icon type="cached" width="128" height="128">' &&
+    test -s "$work/compose/usr/share/swcatalog/icons/nimbral/128x128/org.nimbral.nimbral.png"
+}
+check "appstreamcli compose lists Nimbral with its icon" composed_with_icon
+
+# A package of the version before, whose menu entry was still nimbral.desktop:
+# the same package, given that name and an older version. Upgrading from it must
+# leave no stale menu entry behind.
+older_package() {
+  local tree=$work/older
+  dpkg-deb -R "$package_file" "$tree" &&
+    mv "$tree/usr/share/applications/org.nimbral.nimbral.desktop" "$tree/usr/share/applications/nimbral.desktop" &&
+    sed -i 's/^Version: .*/Version: 0.9.0/' "$tree/DEBIAN/control" &&
+    (cd "$tree" && find usr -type f -exec md5sum {} + >DEBIAN/md5sums) &&
+    dpkg-deb --root-owner-group -b "$tree" "$work/nimbral_0.9.0_older.deb" >/dev/null
+}
+check "an older package, whose menu entry was nimbral.desktop, can be made" older_package
+if ! timeout 300 dpkg -i "$work/nimbral_0.9.0_older.deb" >"$work/install.log" 2>&1; then
+  cat "$work/install.log"
+  fail "dpkg -i the older package"
+fi
 
 if ! timeout 300 dpkg -i "$package_file" >"$work/install.log" 2>&1; then
   cat "$work/install.log"
@@ -115,18 +156,27 @@ if ! timeout 300 dpkg -i "$package_file" >"$work/install.log" 2>&1; then
 fi
 pass "dpkg -i $(basename "$package_file")"
 dpkg -L "$package" >"$work/files"
+check "the upgrade leaves no menu entry of the older name, only the new one" \
+  bash -c 'test ! -e /usr/share/applications/nimbral.desktop &&
+           test -f /usr/share/applications/org.nimbral.nimbral.desktop &&
+           test -f /usr/share/applications/screensavers/nimbral.desktop &&
+           ! dpkg -L nimbral | grep -qx /usr/share/applications/nimbral.desktop'
 
 check "/usr/bin/nimbral is installed and executable" test -x /usr/bin/nimbral
+check "the installed program answers --version with the package's version" \
+  test "$(/usr/bin/nimbral --version)" = "Nimbral $project_version"
 check "the manual page in section 6 is found by man" \
   test "$(man -w 6 nimbral 2>/dev/null)" = /usr/share/man/man6/nimbral.6.gz
 man --warnings -l /usr/share/man/man6/nimbral.6.gz >"$work/man.txt" 2>"$work/man.err" </dev/null
 check "the manual page renders without warnings, with its version" \
   bash -c '[ ! -s "$1" ] && grep -q "^NAME" "$2" && grep -q "CONTROLS" "$2" && grep -q "Nimbral $3" "$2"' \
   _ "$work/man.err" "$work/man.txt" "$project_version"
-check "the desktop entry is valid" desktop-file-validate /usr/share/applications/nimbral.desktop
-check "the desktop entry runs nimbral in a window, with the nimbral icon" \
-  bash -c 'grep -qx "Exec=nimbral" "$1" && grep -qx "Icon=nimbral" "$1" && grep -qx "Name=Nimbral" "$1"' \
-  _ /usr/share/applications/nimbral.desktop
+menu_entry=/usr/share/applications/org.nimbral.nimbral.desktop
+check "the desktop entry is valid" desktop-file-validate "$menu_entry"
+check "the desktop entry runs nimbral in a window, with the nimbral icon and the window's class" \
+  bash -c 'grep -qx "Exec=nimbral" "$1" && grep -qx "Icon=nimbral" "$1" && grep -qx "Name=Nimbral" "$1" &&
+           grep -qx "StartupWMClass=Nimbral" "$1"' \
+  _ "$menu_entry"
 # Screensaver is a reserved category, so the entry is shown in MATE alone, and
 # carries no main category that would put it into a menu: as MATE's own and the
 # daemon's entries there, which draw the validator's hint about that and nothing
@@ -159,8 +209,6 @@ check "the AppStream metadata launches the menu entry and lists the changelog's 
 check "the README says what Nimbral is and how each host runs it" \
   bash -c 'grep -q "particle screen saver" "$1" && grep -q xscreensaver "$1" &&
            grep -q mate-screensaver "$1" && grep -q xsecurelock "$1"' _ /usr/share/doc/nimbral/README
-check "the package suggests the screen-saver daemon" \
-  test "$(dpkg-deb -f "$package_file" Suggests)" = xscreensaver
 check "the daemon's settings entry names nimbral, runs it with -s, as GL, with a frame-rate slider" \
   bash -c 'grep -q "<screensaver name=\"nimbral\" _label=\"Nimbral\" gl=\"yes\">" "$1" &&
            grep -q "<command arg=\"-s\"/>" "$1" && grep -q "arg=\"--delay %\"" "$1" &&

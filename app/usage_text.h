@@ -1,0 +1,37 @@
+// What `nimbral --help` and `nimbral --version` print on standard output.
+#pragma once
+
+#include "app/version.h"
+
+constexpr char kVersionText[] = "Nimbral " NIMBRAL_VERSION "\n";
+
+constexpr char kUsageText[] =
+    "Usage: nimbral [SWITCH [OPTION...]]\n"
+    "A cloud of attracting particles that leave fading trails.\n"
+    "\n"
+    "  (no argument)           run in a window\n"
+    "  -s, /s                  screen saver: cover the screen until Escape\n"
+    "  -s --window-id WINDOW   draw into a host's window (hexadecimal with 0x, or\n"
+    "                          decimal), as screen-saver daemons and their previews ask\n"
+    "  -root                   draw on the root window\n"
+    "  --delay MICROSECONDS    after -s or -root: in a host's window or the root window,\n"
+    "                          the pause after each frame, 0 to 10000000\n"
+    "                          (without it, at most 60 frames a second)\n"
+    "  /c                      who made it, in a box\n"
+    "  -h, --help              this text\n"
+    "  --version               the name and version\n"
+    "Only the switch's second character counts (-s, /s, /S, /screen); any other\n"
+    "switch ends at once. Options also take their value after \"=\", and -window-id\n"
+    "and -delay do as well; of an option given twice the last counts.\n"
+    "\n"
+    "Environment: XSCREENSAVER_WINDOW names the host's window when --window-id is\n"
+    "not given (also after -root); DISPLAY the X display.\n"
+    "\n"
+    "Keys: drag with a mouse button to turn the cloud, Space to pause, b for a\n"
+    "reference cube, f for fog, r to scatter the particles afresh, Escape to end.\n"
+    "\n"
+    "Exit status: 0 when it ends by itself or has nothing to do; 1 for a bad value,\n"
+    "a display that cannot be reached or is lost; in a host's window, SIGTERM,\n"
+    "SIGINT and SIGHUP end it by that signal.\n"
+    "\n"
+    "More in \"man 6 nimbral\".\n";

@@ -1,0 +1,140 @@
+// Command lines through the reader of the start request: the mode each asks
+// for, the values that win and the one line a refused start prints.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/start_request.h"
+
+namespace {
+
+constexpr auto kUnix = CommandLineConventions::kUnixOptions;
+constexpr auto kWindows = CommandLineConventions::kWindowsSwitches;
+
+StartRequest requestFor(std::vector<std::string> arguments, const char* windowVariable = nullptr,
+                        CommandLineConventions conventions = kUnix)
+{
+    arguments.insert(arguments.begin(), "nimbral");
+    static std::vector<std::string> kept;  // argv must outlive the request
+    kept = arguments;
+    static std::vector<char*> argv;
+    argv.clear();
+    for (std::string& argument : kept)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return startRequestFor(static_cast<int>(kept.size()), argv.data(), windowVariable, true, conventions);
+}
+
+}  // namespace
+
+TEST(StartRequest, ModesOfTheFirstArgument)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        CommandLineConventions conventions;
+        RunMode mode;
+        bool takesLock;
+        std::string endNote;
+    } cases[] = {
+        {{"--help"}, kUnix, RunMode::kShowUsage, false, ""},
+        {{"-h"}, kUnix, RunMode::kShowUsage, false, ""},
+        {{"--version"}, kUnix, RunMode::kShowVersion, false, ""},
+        {{"-root"}, kUnix, RunMode::kHostWindow, false, ""},
+        {{"-x"}, kUnix, RunMode::kEndSilently, true, "nimbral: nothing to run for \"-x\"; see nimbral --help"},
+        {{"/p", "1234"}, kUnix, RunMode::kEndSilently, true,
+         "nimbral: nothing to run for \"/p\"; see nimbral --help"},
+        {{"--helpme"}, kUnix, RunMode::kEndSilently, true,
+         "nimbral: nothing to run for \"--helpme\"; see nimbral --help"},
+        {{std::string(60, 'x') + "\n"}, kUnix, RunMode::kEndSilently, true,
+         "nimbral: nothing to run for \"" + std::string(48, 'x') + "\"... (61 bytes); see nimbral --help"},
+        {{"/s"}, kUnix, RunMode::kScreenSaver, true, ""},
+        {{"/c"}, kUnix, RunMode::kShowAbout, true, ""},
+        // Windows keeps its switches alone, and their silent end.
+        {{"--help"}, kWindows, RunMode::kEndSilently, true, ""},
+        {{"--version"}, kWindows, RunMode::kEndSilently, true, ""},
+        {{"-root"}, kWindows, RunMode::kEndSilently, true, ""},
+        {{"/p", "1234"}, kWindows, RunMode::kEndSilently, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + (c.conventions == kUnix ? " (Unix)" : " (Windows)"));
+        const StartRequest request = requestFor(c.arguments, nullptr, c.conventions);
+        EXPECT_EQ(request.mode, c.mode);
+        EXPECT_EQ(request.takesLock, c.takesLock);
+        EXPECT_EQ(request.endNote, c.endNote);
+    }
+}
+
+TEST(StartRequest, TheRootWindowUnlessAWindowIsNamed)
+{
+    EXPECT_EQ(requestFor({"-root"}).hostWindow, kRootWindow);
+    EXPECT_EQ(requestFor({"-root"}, "").hostWindow, kRootWindow);
+    EXPECT_EQ(requestFor({"-root"}, "0x42").hostWindow, 0x42u);
+    EXPECT_EQ(requestFor({"-root", "--window-id", "0x43"}, "0x42").hostWindow, 0x43u);
+    const StartRequest paced = requestFor({"-root", "--delay", "500"});
+    EXPECT_EQ(paced.hostWindow, kRootWindow);
+    EXPECT_EQ(paced.delay, 500);
+}
+
+// Every value is checked, the first bad one refuses the start, and of good ones
+// the last given wins.
+TEST(StartRequest, EveryValueCheckedTheLastWins)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* windowVariable;
+        std::uint32_t window;  // 0: no host's window
+        long delay;
+        std::string refusal;   // the refused start's line, or empty
+    } cases[] = {
+        {{"-s", "--delay", "500000", "--delay", "0"}, nullptr, 0, 0, ""},
+        {{"-s", "--delay=5", "-delay", "7", "-delay=9"}, nullptr, 0, 9, ""},
+        {{"-s", "--window-id", "0x10", "--window-id=0x20", "-window-id", "48"}, nullptr, 48, -1, ""},
+        {{"-s", "--window-id", "0x10"}, "junk", 0x10, -1, ""},  // the option wins, unread
+        {{"-s", "--delay", "0", "--delay", "bad"}, nullptr, 0, -1,
+         "nimbral: --delay \"bad\": not a number of microseconds"},
+        {{"-s", "--delay", "bad", "--delay", "0"}, nullptr, 0, -1,
+         "nimbral: --delay \"bad\": not a number of microseconds"},
+        {{"-s", "--delay=0", "--window-id", "0x10", "-delay="}, nullptr, 0, -1,
+         "nimbral: -delay \"\": not a number of microseconds"},
+        {{"-s", "--window-id=0x10", "-window-id", "zz"}, nullptr, 0, -1,
+         "nimbral: -window-id \"zz\": not a window number"},
+        {{"-s", "--delay", "x", "--window-id", "0"}, nullptr, 0, -1,
+         "nimbral: --delay \"x\": not a number of microseconds"},  // the first in the line
+        {{"-s", "--delay", "5"}, "zz", 0, -1, "nimbral: XSCREENSAVER_WINDOW \"zz\": not a window number"},
+        // A value is never read as an option of its own.
+        {{"-s", "--window-id", "--delay", "5"}, nullptr, 0, -1,
+         "nimbral: --window-id \"--delay\": not a window number"},
+        {{"-s", "--window-id", "0x10", "--delay"}, nullptr, 0, -1,
+         "nimbral: --delay: no number of microseconds follows"},
+        // A long value is cut, and says so.
+        {{"-s", "--window-id", std::string(100000, '1')}, nullptr, 0, -1,
+         "nimbral: --window-id \"" + std::string(48, '1') +
+             "\"... (100000 bytes): too large for a window number"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments)
+            line += argument.substr(0, 12) + " ";
+        SCOPED_TRACE(line);
+        const StartRequest request = requestFor(c.arguments, c.windowVariable);
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(request.mode, RunMode::kRefused);
+            EXPECT_EQ(refusalMessage(request.refusal), c.refusal);
+            continue;
+        }
+        EXPECT_EQ(request.mode, c.window != 0 ? RunMode::kHostWindow : RunMode::kScreenSaver);
+        EXPECT_EQ(request.hostWindow, c.window);
+        EXPECT_EQ(request.delay, c.delay);
+    }
+}
+
+TEST(StartRequest, AnUnreachableDisplayIsNamed)
+{
+    StartRequest request = requestFor({"-s", "--window-id", "0x1234"});
+    noteOpeningProblem(request.window, HostWindowOpening::kNoDisplay, ":68");
+    EXPECT_EQ(refusalMessage(request.window), "nimbral: --window-id \"0x1234\": cannot open the display \":68\"");
+    noteOpeningProblem(request.window, HostWindowOpening::kNoDisplay, "");
+    EXPECT_EQ(refusalMessage(request.window),
+              "nimbral: --window-id \"0x1234\": no display to draw on: DISPLAY is not set");
+}
