@@ -1,7 +1,9 @@
 // Drawing into a window that a host owns (a screen-saver daemon's full-screen
 // window, or the small one of its settings preview) instead of a GLUT window of
-// our own. One implementation per platform; where there are no such hosts,
-// hostWindowsSupported() is false and nothing else here is called.
+// our own. One implementation per platform. Hosts hand their window over in one
+// of two ways: X hosts name it after --window-id or in XSCREENSAVER_WINDOW
+// (hostWindowsSupported()), Windows' screen-saver settings after the preview
+// switch, "/p <handle>" (previewSwitchSupported()).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@ enum class HostWindowOpening {
 };
 
 bool hostWindowsSupported();
+bool previewSwitchSupported();
 
 // Makes, inside the host's window and covering it (as much of it as a screen can
 // show and the driver can draw), a child window of a visual that GL can draw

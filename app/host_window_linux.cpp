@@ -294,6 +294,11 @@ bool hostWindowsSupported()
     return true;
 }
 
+bool previewSwitchSupported()
+{
+    return false;
+}
+
 HostWindowOpening openHostWindow(std::uint32_t window)
 {
     endOnSignals();
