@@ -33,9 +33,9 @@ HostWindowOpening openHostWindow(std::uint32_t window);
 // most 60 times a second. While no part of the window can be seen, and while
 // its idle calls are stopped (a picture that stands still, app/frame_rest.h),
 // it runs neither and sleeps until the window shows again or an event changes
-// the picture. Ends the process with status 0 when the host's window goes, and
-// on SIGTERM, SIGINT or SIGHUP at once by that signal, as hosts expect of a
-// saver they end; never returns.
+// the picture. Ends the process with status 0 when the host's window or our
+// child in it goes, and on Linux on SIGTERM, SIGINT or SIGHUP at once by that
+// signal, as hosts expect of a saver they end; never returns.
 [[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(),
                                     void (*reshape)(int, int));
 

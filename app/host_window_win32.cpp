@@ -14,14 +14,12 @@
 
 #include "app/frame_rest.h"
 #include "app/host_window.h"
+#include "app/host_window_loop.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = HostClock;
 
-// The least time from one frame's start to the next one's without a delay of
-// the host's: the pace of a 60 Hz display's swap control.
-constexpr std::chrono::microseconds kShortestFramePeriod{16667};
 // How often the loop looks at the host's window: whether it is still there,
 // shows, and has its size; a second at most from a change to its end.
 constexpr std::chrono::milliseconds kHostCheckPeriod{250};
@@ -34,16 +32,9 @@ HDC childContext = nullptr;
 int hostWidth = 0;
 int hostHeight = 0;
 GLint largestViewport[2] = {0, 0};
-// The child's size: the host's client area, cut down to the driver's largest viewport.
-int drawnWidth = 0;
-int drawnHeight = 0;
-bool sizeChanged = false;
-bool redisplayRequested = false;
 // Whether the host's window shows: not while it, or the dialog it lies in, is
 // hidden or minimised.
 bool seen = true;
-// Whether the frames asked for no idle calls: the picture stands still.
-bool resting = false;
 Clock::time_point nextHostCheck;
 
 // Ends at once with status 0, without the run-time's or the driver's teardown:
@@ -96,17 +87,6 @@ bool readHostSize()
     return true;
 }
 
-void fitChildToHost()
-{
-    drawnWidth = hostWidth;
-    drawnHeight = hostHeight;
-    if (largestViewport[0] > 0 && largestViewport[1] > 0) {
-        drawnWidth = std::min(drawnWidth, static_cast<int>(largestViewport[0]));
-        drawnHeight = std::min(drawnHeight, static_cast<int>(largestViewport[1]));
-    }
-    SetWindowPos(child, nullptr, 0, 0, drawnWidth, drawnHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 // A double-buffered RGBA format with a depth buffer, as GLUT's own window has.
 bool makeContextCurrent()
 {
@@ -140,7 +120,7 @@ void checkHost()
     if (!readHostSize())
         endAtOnce();
     if (hostWidth != oldWidth || hostHeight != oldHeight)
-        sizeChanged = true;
+        noteHostSizeChange();
     const bool nowSeen = hostShows();
     // What shows again is as the host left it until drawn.
     if (nowSeen && !seen)
@@ -179,7 +159,7 @@ void waitUntil(Clock::time_point deadline)
             nextHostCheck = now + kHostCheckPeriod;
             checkHost();
         }
-        const bool asleep = !seen || (resting && !sizeChanged);
+        const bool asleep = !seen || (hostLoopResting() && !hostSizeChangePending());
         if (!asleep && now >= deadline)
             return;
         const Clock::time_point wakeUp = asleep ? nextHostCheck : std::min(deadline, nextHostCheck);
@@ -189,6 +169,18 @@ void waitUntil(Clock::time_point deadline)
 }
 
 }  // namespace
+
+// The host's client area, cut down to the driver's largest viewport.
+void fitChildToHost(int& width, int& height)
+{
+    width = hostWidth;
+    height = hostHeight;
+    if (largestViewport[0] > 0 && largestViewport[1] > 0) {
+        width = std::min(width, static_cast<int>(largestViewport[0]));
+        height = std::min(height, static_cast<int>(largestViewport[1]));
+    }
+    SetWindowPos(child, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 bool hostWindowsSupported()
 {
@@ -216,45 +208,19 @@ HostWindowOpening openHostWindow(std::uint32_t window)
     if (childContext == nullptr || !makeContextCurrent())
         return HostWindowOpening::kNoGlVisual;
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
-    fitChildToHost();
     seen = hostShows();
     nextHostCheck = Clock::now() + kHostCheckPeriod;
     return HostWindowOpening::kOpened;
 }
 
-void runHostWindowLoop(long delay, void (*idle)(), void (*redisplay)(), void (*reshape)(int, int))
+void waitForHostFrame(Clock::time_point deadline)
 {
-    reshape(drawnWidth, drawnHeight);
-    Clock::time_point nextFrame = Clock::now();
-    for (;;) {
-        waitUntil(nextFrame);
-        const Clock::time_point frameStart = Clock::now();
-        if (sizeChanged) {
-            sizeChanged = false;
-            fitChildToHost();
-            reshape(drawnWidth, drawnHeight);
-        }
-        idle();
-        if (redisplayRequested) {
-            redisplayRequested = false;
-            redisplay();
-        }
-        nextFrame = delay >= 0 ? Clock::now() + std::chrono::microseconds(delay)
-                               : frameStart + kShortestFramePeriod;
-    }
+    waitUntil(deadline);
 }
+
+void afterHostFrame() {}
 
 void swapHostWindowBuffers()
 {
     SwapBuffers(childContext);
-}
-
-void requestHostRedisplay()
-{
-    redisplayRequested = true;
-}
-
-void runHostIdleCalls(bool run)
-{
-    resting = !run;
 }
