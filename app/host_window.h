@@ -1,7 +1,9 @@
 // Drawing into a window that a host owns (a screen-saver daemon's full-screen
 // window, or the small one of its settings preview) instead of a GLUT window of
-// our own. One implementation per platform; where there are no such hosts,
-// hostWindowsSupported() is false and nothing else here is called.
+// our own. One implementation per platform. Hosts hand their window over in one
+// of two ways: X hosts name it after --window-id or in XSCREENSAVER_WINDOW
+// (hostWindowsSupported()), Windows' screen-saver settings after the preview
+// switch, "/p <handle>" (previewSwitchSupported()).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@ enum class HostWindowOpening {
 };
 
 bool hostWindowsSupported();
+bool previewSwitchSupported();
 
 // Given to openHostWindow for the root window of the display's default screen,
 // which is drawn on as into a host's window (the classic hacks' -root).
@@ -40,10 +43,10 @@ HostWindowOpening openHostWindow(std::uint32_t window);
 // it runs neither and sleeps until the window shows again or an event changes
 // the picture. A change of the host's size is followed at once, during a long
 // delay too, without a tick of its own: the pace stays. Ends the process with
-// status 0 when the host's window goes, with status 1 and one line on standard
-// error when the connection to the display is lost, and on SIGTERM, SIGINT or
-// SIGHUP at once by that signal, as hosts expect of a saver they end; never
-// returns.
+// status 0 when the host's window or our child in it goes, with status 1 and one
+// line on standard error when the connection to the display is lost, and on
+// Linux on SIGTERM, SIGINT or SIGHUP at once by that signal, as hosts expect of
+// a saver they end; never returns.
 [[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(),
                                     void (*reshape)(int, int));
 

@@ -20,15 +20,13 @@
 
 #include "app/frame_rest.h"
 #include "app/host_window.h"
+#include "app/host_window_loop.h"
 #include "app/x11_watch.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = HostClock;
 
-// The least time from one frame's start to the next one's without a delay of the
-// host's: the pace of a 60 Hz display's swap control, wherever the driver has none.
-constexpr std::chrono::microseconds kShortestFramePeriod{16667};
 // How often a drawing loop asks whether its window still shows; see checkStillSeen().
 constexpr std::chrono::milliseconds kViewableCheckPeriod{250};
 
@@ -37,18 +35,11 @@ Window host = 0;
 Window child = 0;
 int hostWidth = 0;
 int hostHeight = 0;
-// The child's size: the host's, cut down to what can be drawn (see fitChildToHost).
-int drawnWidth = 0;
-int drawnHeight = 0;
 Screen* hostScreen = nullptr;
 GLint largestViewport[2] = {0, 0};
-bool sizeChanged = false;
-bool redisplayRequested = false;
 // Whether any part of our window can be seen: nobody watches a frame while the
 // host's window is unmapped or wholly covered, so then none is drawn.
 bool seen = true;
-// Whether the frames asked for no idle calls: the picture stands still.
-bool resting = false;
 Clock::time_point nextViewableCheck;
 // Errors come when the host destroys its window while we still draw into it; they
 // are expected, so they are noted instead of printed.
@@ -200,24 +191,6 @@ bool makeContextCurrent(XVisualInfo& visual)
     return context != nullptr && glXMakeCurrent(display, child, context);
 }
 
-// X lets a window be up to 32767 pixels a side, and a host may be far larger
-// than its screen. The software driver keeps a buffer of the child's whole size
-// and sends it to the server every frame: at such a size gigabytes each time,
-// and an image too large for the X library, which then aborts. Only the part a
-// screen can show is worth drawing, and never more than the driver's largest
-// viewport, so the child covers the host from its top-left corner up to that
-// size; the rest stays as the host painted it.
-void fitChildToHost()
-{
-    drawnWidth = std::min(hostWidth, WidthOfScreen(hostScreen));
-    drawnHeight = std::min(hostHeight, HeightOfScreen(hostScreen));
-    if (largestViewport[0] > 0 && largestViewport[1] > 0) {
-        drawnWidth = std::min(drawnWidth, static_cast<int>(largestViewport[0]));
-        drawnHeight = std::min(drawnHeight, static_cast<int>(largestViewport[1]));
-    }
-    XResizeWindow(display, child, static_cast<unsigned>(drawnWidth), static_cast<unsigned>(drawnHeight));
-}
-
 void endIfHostIsGone()
 {
     XWindowAttributes attributes{};
@@ -276,7 +249,7 @@ void handlePendingEvents()
             (event.xconfigure.width != hostWidth || event.xconfigure.height != hostHeight)) {
             hostWidth = event.xconfigure.width;
             hostHeight = event.xconfigure.height;
-            sizeChanged = true;
+            noteHostSizeChange();
         }
     }
     if (errorSeen) {
@@ -308,8 +281,8 @@ void waitUntil(Clock::time_point deadline)
     for (;;) {
         handlePendingEvents();  // which also sends what is buffered
         const Clock::time_point now = Clock::now();
-        const bool asleep = !seen || (resting && !sizeChanged);
-        if (!asleep && (now >= deadline || sizeChanged))
+        const bool asleep = !seen || (hostLoopResting() && !hostSizeChangePending());
+        if (!asleep && (now >= deadline || hostSizeChangePending()))
             return;
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
         if (asleep) {
@@ -324,6 +297,24 @@ void waitUntil(Clock::time_point deadline)
 
 }  // namespace
 
+// X lets a window be up to 32767 pixels a side, and a host may be far larger
+// than its screen. The software driver keeps a buffer of the child's whole size
+// and sends it to the server every frame: at such a size gigabytes each time,
+// and an image too large for the X library, which then aborts. Only the part a
+// screen can show is worth drawing, and never more than the driver's largest
+// viewport, so the child covers the host from its top-left corner up to that
+// size; the rest stays as the host painted it.
+void fitChildToHost(int& width, int& height)
+{
+    width = std::min(hostWidth, WidthOfScreen(hostScreen));
+    height = std::min(hostHeight, HeightOfScreen(hostScreen));
+    if (largestViewport[0] > 0 && largestViewport[1] > 0) {
+        width = std::min(width, static_cast<int>(largestViewport[0]));
+        height = std::min(height, static_cast<int>(largestViewport[1]));
+    }
+    XResizeWindow(display, child, static_cast<unsigned>(width), static_cast<unsigned>(height));
+}
+
 bool hostWindowsSupported()
 {
     return true;
@@ -332,6 +323,11 @@ bool hostWindowsSupported()
 const char* hostDisplayName()
 {
     return XDisplayName(nullptr);
+}
+
+bool previewSwitchSupported()
+{
+    return false;
 }
 
 HostWindowOpening openHostWindow(std::uint32_t window)
@@ -369,7 +365,9 @@ HostWindowOpening openHostWindow(std::uint32_t window)
     hostHeight = hostAttributes.height;
     hostScreen = hostAttributes.screen;
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
-    fitChildToHost();
+    int width = 0;
+    int height = 0;
+    fitChildToHost(width, height);
     seen = hostAttributes.map_state == IsViewable;
     XMapWindow(display, child);
     XSync(display, False);
@@ -377,46 +375,17 @@ HostWindowOpening openHostWindow(std::uint32_t window)
     return HostWindowOpening::kOpened;
 }
 
-void runHostWindowLoop(long delay, void (*idle)(), void (*redisplay)(), void (*reshape)(int, int))
+void waitForHostFrame(Clock::time_point deadline)
 {
-    reshape(drawnWidth, drawnHeight);
-    Clock::time_point nextFrame = Clock::now();
-    for (;;) {
-        waitUntil(nextFrame);
-        if (sizeChanged) {
-            sizeChanged = false;
-            fitChildToHost();
-            reshape(drawnWidth, drawnHeight);
-            // Before the next frame is due: the picture is drawn at the new size
-            // now, and the cloud moves on when the pause is over.
-            if (Clock::now() < nextFrame) {
-                redisplay();
-                continue;
-            }
-        }
-        const Clock::time_point frameStart = Clock::now();
-        idle();
-        if (redisplayRequested) {
-            redisplayRequested = false;
-            redisplay();
-        }
-        checkStillSeen();
-        nextFrame = delay >= 0 ? Clock::now() + std::chrono::microseconds(delay)
-                               : frameStart + kShortestFramePeriod;
-    }
+    waitUntil(deadline);
+}
+
+void afterHostFrame()
+{
+    checkStillSeen();
 }
 
 void swapHostWindowBuffers()
 {
     glXSwapBuffers(display, child);
-}
-
-void requestHostRedisplay()
-{
-    redisplayRequested = true;
-}
-
-void runHostIdleCalls(bool run)
-{
-    resting = !run;
 }

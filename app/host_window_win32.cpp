@@ -1,8 +1,186 @@
-// Windows starts a screen saver with its own switches and never hands it a
-// window to draw into, so there are no hosts to serve here.
-#include <cstdlib>
+// Drawing into the window that Windows' screen-saver settings hand over for
+// their preview ("/p <handle>"): a child window of our own, with a pixel format
+// of its own, covers the dialog's window and follows its size. It is disabled,
+// so it never takes the keyboard and the dialog gets the clicks on it. The
+// dialog's process owns the host, so nothing tells us when it is minimised,
+// hidden, resized or destroyed: the loop asks four times a second.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <GL/gl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "app/frame_rest.h"
 #include "app/host_window.h"
+#include "app/host_window_loop.h"
+
+namespace {
+
+using Clock = HostClock;
+
+// How often the loop looks at the host's window: whether it is still there,
+// shows, and has its size; a second at most from a change to its end.
+constexpr std::chrono::milliseconds kHostCheckPeriod{250};
+
+constexpr wchar_t kPreviewClassName[] = L"NimbralPreview";
+
+HWND host = nullptr;
+HWND child = nullptr;
+HDC childContext = nullptr;
+int hostWidth = 0;
+int hostHeight = 0;
+GLint largestViewport[2] = {0, 0};
+// Whether the host's window shows: not while it, or the dialog it lies in, is
+// hidden or minimised.
+bool seen = true;
+Clock::time_point nextHostCheck;
+
+// Ends at once with status 0, without the run-time's or the driver's teardown:
+// there is nothing to save, and the window being drawn into may be gone already.
+[[noreturn]] void endAtOnce()
+{
+    TerminateProcess(GetCurrentProcess(), 0);
+    ExitProcess(0);  // only should the above be refused
+}
+
+LRESULT CALLBACK previewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    // The system closes the preview when the user picks another screen saver,
+    // starts the full one or closes the dialog; the child also goes with the host.
+    case WM_CLOSE:
+    case WM_DESTROY:
+        endAtOnce();
+    case WM_ERASEBKGND:
+        return 1;  // every frame paints every pixel
+    case WM_PAINT:
+        // What shows again needs drawing, however still the picture.
+        ValidateRect(window, nullptr);
+        pictureChanged();
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+bool registerPreviewClass()
+{
+    WNDCLASSEXW previewClass{};
+    previewClass.cbSize = sizeof previewClass;
+    // GL keeps one device context for the window's whole life.
+    previewClass.style = CS_OWNDC;
+    previewClass.lpfnWndProc = previewProcedure;
+    previewClass.hInstance = GetModuleHandleW(nullptr);
+    previewClass.lpszClassName = kPreviewClassName;
+    return RegisterClassExW(&previewClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+bool readHostSize()
+{
+    RECT area{};
+    if (!GetClientRect(host, &area))
+        return false;
+    hostWidth = area.right - area.left;
+    hostHeight = area.bottom - area.top;
+    return true;
+}
+
+// A double-buffered RGBA format with a depth buffer, as GLUT's own window has.
+bool makeContextCurrent()
+{
+    PIXELFORMATDESCRIPTOR wanted{};
+    wanted.nSize = sizeof wanted;
+    wanted.nVersion = 1;
+    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    wanted.iPixelType = PFD_TYPE_RGBA;
+    wanted.cColorBits = 24;
+    wanted.cDepthBits = 24;
+    wanted.iLayerType = PFD_MAIN_PLANE;
+    const int format = ChoosePixelFormat(childContext, &wanted);
+    if (format == 0 || !SetPixelFormat(childContext, format, &wanted))
+        return false;
+    const HGLRC context = wglCreateContext(childContext);
+    return context != nullptr && wglMakeCurrent(childContext, context);
+}
+
+bool hostShows()
+{
+    // False too while any window the child lies in is hidden.
+    return IsWindowVisible(child) && !IsIconic(GetAncestor(host, GA_ROOT)) && hostWidth > 0 && hostHeight > 0;
+}
+
+void checkHost()
+{
+    if (!IsWindow(host) || !IsWindow(child))
+        endAtOnce();
+    const int oldWidth = hostWidth;
+    const int oldHeight = hostHeight;
+    if (!readHostSize())
+        endAtOnce();
+    if (hostWidth != oldWidth || hostHeight != oldHeight)
+        noteHostSizeChange();
+    const bool nowSeen = hostShows();
+    // What shows again is as the host left it until drawn.
+    if (nowSeen && !seen)
+        pictureChanged();
+    seen = nowSeen;
+}
+
+void handlePendingMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            endAtOnce();
+        DispatchMessageW(&message);
+    }
+}
+
+DWORD millisecondsUntil(Clock::time_point then, Clock::time_point now)
+{
+    if (then <= now)
+        return 0;
+    // Rounded up, so that a wait never ends just short of its time and spins.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - now).count();
+    return static_cast<DWORD>(left);
+}
+
+// Handles the messages that come until `deadline`, and for as long after it as
+// the host's window does not show or the picture rests unchanged, sleeping in
+// between; the host's window is looked at every kHostCheckPeriod meanwhile.
+void waitUntil(Clock::time_point deadline)
+{
+    for (;;) {
+        handlePendingMessages();
+        Clock::time_point now = Clock::now();
+        if (now >= nextHostCheck) {
+            nextHostCheck = now + kHostCheckPeriod;
+            checkHost();
+        }
+        const bool asleep = !seen || (hostLoopResting() && !hostSizeChangePending());
+        if (!asleep && (now >= deadline || hostSizeChangePending()))
+            return;
+        const Clock::time_point wakeUp = asleep ? nextHostCheck : std::min(deadline, nextHostCheck);
+        MsgWaitForMultipleObjectsEx(0, nullptr, millisecondsUntil(wakeUp, now), QS_ALLINPUT,
+                                    MWMO_INPUTAVAILABLE);
+    }
+}
+
+}  // namespace
+
+// The host's client area, cut down to the driver's largest viewport.
+void fitChildToHost(int& width, int& height)
+{
+    width = hostWidth;
+    height = hostHeight;
+    if (largestViewport[0] > 0 && largestViewport[1] > 0) {
+        width = std::min(width, static_cast<int>(largestViewport[0]));
+        height = std::min(height, static_cast<int>(largestViewport[1]));
+    }
+    SetWindowPos(child, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 bool hostWindowsSupported()
 {
@@ -14,18 +192,40 @@ const char* hostDisplayName()
     return "";
 }
 
-HostWindowOpening openHostWindow(std::uint32_t /*window*/)
+bool previewSwitchSupported()
 {
-    return HostWindowOpening::kNoDisplay;
+    return true;
 }
 
-void runHostWindowLoop(long, void (*)(), void (*)(), void (*)(int, int))
+HostWindowOpening openHostWindow(std::uint32_t window)
 {
-    std::exit(0);
+    host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    if (!IsWindow(host) || !readHostSize() || !registerPreviewClass())
+        return HostWindowOpening::kNoSuchWindow;
+    // Disabled: no keyboard focus, and the host gets the clicks. No notice to the
+    // host as the child comes and goes, which would wait on the dialog's thread.
+    child = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kPreviewClassName, L"",
+                            WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                            hostWidth, hostHeight, host, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (child == nullptr)
+        return HostWindowOpening::kNoSuchWindow;
+    childContext = GetDC(child);
+    if (childContext == nullptr || !makeContextCurrent())
+        return HostWindowOpening::kNoGlVisual;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
+    seen = hostShows();
+    nextHostCheck = Clock::now() + kHostCheckPeriod;
+    return HostWindowOpening::kOpened;
 }
 
-void swapHostWindowBuffers() {}
+void waitForHostFrame(Clock::time_point deadline)
+{
+    waitUntil(deadline);
+}
 
-void requestHostRedisplay() {}
+void afterHostFrame() {}
 
-void runHostIdleCalls(bool) {}
+void swapHostWindowBuffers()
+{
+    SwapBuffers(childContext);
+}

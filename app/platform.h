@@ -52,7 +52,9 @@ void keepKeyboard(WindowHandle window);
 // window of its own, on top, the pointer hidden over it, so that the desktop
 // shows nowhere while the screen saver runs. A key pressed over one of them acts
 // as in the window itself, and a click on one leaves the keyboard where it was.
-// Where the window already covers every monitor, nothing is made.
+// Where the window already covers every monitor, nothing is made. When the
+// monitors change while it runs, the covers follow: new monitors get one, and
+// those of monitors gone or moved are removed (app/cover_plan.h).
 void coverOtherMonitors(WindowHandle window);
 
 // Asks the driver to pace buffer swaps to the display's refresh (interval 1),

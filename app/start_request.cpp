@@ -223,6 +223,21 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
     return request;
 }
 
+bool isPreviewStart(int argc, char** argv, std::uint32_t& window)
+{
+    window = 0;
+    if (argc <= 1 || argv[1][0] == '\0' || argv[1][1] != 'p')
+        return false;
+    const char* handle = nullptr;
+    if (argv[1][2] == ':')
+        handle = argv[1] + 3;
+    else if (argv[1][2] == '\0' && argc > 2)
+        handle = argv[2];
+    if (handle != nullptr && parseWindow(handle, window) != nullptr)
+        window = 0;
+    return true;
+}
+
 const char* openingProblem(HostWindowOpening opening)
 {
     switch (opening) {

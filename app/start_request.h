@@ -63,6 +63,12 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
                              bool hostWindowsSupported, CommandLineConventions conventions);
 
+// Whether the start is the system's preview switch (a first argument whose
+// second character is p), and the window it names: "/p <handle>" or
+// "/p:<handle>", the handle in decimal as the system passes it. `window` is 0
+// when the handle is missing or not a usable number.
+bool isPreviewStart(int argc, char** argv, std::uint32_t& window);
+
 // What is wrong with a host's window that could not be opened.
 const char* openingProblem(HostWindowOpening opening);
 

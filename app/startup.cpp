@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/about_text.h"
@@ -62,6 +63,14 @@ void prepareDrawing()
     initRenderState();
 }
 
+// Frames into a host's window opened just now, without GLUT.
+[[noreturn]] void drawInHostWindow(long delay)
+{
+    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, runHostIdleCalls});
+    prepareDrawing();
+    runHostWindowLoop(delay, onIdle, onDisplay, onReshape);
+}
+
 // Drawn into a host's window, without GLUT: no window of our own, and no second
 // display connection that would never draw. Nothing on this path may call GLUT,
 // which ends the process when it was not started; in particular no key reaches
@@ -80,9 +89,21 @@ void prepareDrawing()
         noteOpeningProblem(request.window, opening, hostDisplayName());
         refuseStart(request.window);
     }
-    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, runHostIdleCalls});
-    prepareDrawing();
-    runHostWindowLoop(request.delay, onIdle, onDisplay, onReshape);
+    drawInHostWindow(request.delay);
+}
+
+// The screen-saver settings' preview, drawn into their window through the same
+// loop as a host's, never through GLUT. It takes no lock: the dialog starts the
+// full screen saver while its preview still runs. Nobody would read a message
+// here, so a window that cannot be drawn into ends it silently.
+[[noreturn]] void runPreview(std::uint32_t window)
+{
+    if (window == 0)
+        std::exit(0);
+    createParticles();
+    if (openHostWindow(window) != HostWindowOpening::kOpened)
+        std::exit(0);
+    drawInHostWindow(-1);
 }
 
 // GLUT takes its own options out of the arguments; whether the screen is
@@ -98,6 +119,11 @@ void initGlut(StartRequest& request)
 
 int runNimbral(int argc, char** argv)
 {
+    // Before the installation check: the settings dialog starts previews of
+    // files wherever they lie, and a preview offers nothing and shows no box.
+    std::uint32_t previewWindow = 0;
+    if (previewSwitchSupported() && isPreviewStart(argc, argv, previewWindow))
+        runPreview(previewWindow);
     runInstaller();
     StartRequest request =
         startRequestFor(argc, argv, std::getenv(kHostWindowVariable), hostWindowsSupported(),

@@ -18,6 +18,10 @@ dist=$(realpath "${1:-out/windows/dist}")
 controlProgram=$(dirname "$dist")/build-nimbral/tests/windows/SettlingForcedToOne.exe
 # A test build that stands for an older release, version 0.9.
 olderProgram=$(dirname "$dist")/build-nimbral/tests/windows/OlderVersion.exe
+# Stand-ins for the screen-saver settings' preview window and for the system's
+# notice of a change of monitors.
+previewHost=$(dirname "$dist")/build-nimbral/tests/windows/PreviewHost.exe
+sendDisplayChange=$(dirname "$dist")/build-nimbral/tests/windows/SendDisplayChange.exe
 readonly caption='OpenGL Nimbral ScreenSaver'
 readonly title='Nimbral!'
 readonly installedName='Nimbral (OpenGL).scr'
@@ -283,8 +287,10 @@ caseNoStartsTheWindowedProgram() {
 }
 
 caseNoLetsTheSwitchDecide() {
-  start "$installFolder" /p 1234
+  uninstall
+  start "$installFolder" /c
   answerBox n || return 1
+  answerBox Return || return 1
   endsWithoutMainWindow || return 1
   [ "$exitStatus" = 0 ] || fail "exit status $exitStatus"
 }
@@ -323,11 +329,139 @@ caseConfigureShowsTheAboutBox() {
   [ "$exitStatus" = 0 ] || fail "exit status $exitStatus"
 }
 
-casePreviewEndsSilently() {
-  start "$installFolder" /p 1234
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus" || return 1
-  ! windowIsOpen "$caption" || fail "a box appeared"
+# --- the settings' preview ----------------------------------------------------
+
+# Under Wine a child window of another process never shows on screen, so the
+# preview is judged by what its host sees (PreviewHost.exe, a stand-in for the
+# settings' window, answers one line per command: tests/windows/preview_host.cpp)
+# and by the buffer swaps that Wine's WGL trace reports of the saver.
+
+# Starts the host; `hostHandle` is its window, in decimal, as /p takes it.
+startPreviewHost() {
+  local line
+  coproc previewHostIo { exec timeout 120 wine "$previewHost" 2>"$scratch/host.log"; }
+  previewHostPid=$previewHostIo_PID
+  read -r -t 60 line <&"${previewHostIo[0]}" || fail "the preview host did not start" || return 1
+  line=${line%$'\r'}
+  hostHandle=${line#host }
+  [ "$line" = "host $hostHandle" ] || fail "the preview host said '$line'"
+}
+
+# Sends one command to the host; `reply` is its answer.
+askHost() {
+  reply=""
+  { echo "$1" 1>&"${previewHostIo[1]}"; } 2>/dev/null && read -r -t 20 reply <&"${previewHostIo[0]}" || return 1
+  reply=${reply%$'\r'}
+}
+
+endPreviewHost() {
+  [ -n "${previewHostIo_PID:-}" ] || return 0
+  askHost destroy
+  wait "$previewHostPid" 2>/dev/null
+}
+
+# Starts `program` with the preview switch and the arguments given, tracing its
+# buffer swaps.
+startPreview() {
+  local program=$1
+  shift
+  (cd "$emptyFolder" && WINEDEBUG=+wgl exec timeout 120 wine "$program" "$@") >"$scratch/program.log" 2>&1 &
+  programPid=$!
+}
+
+swapsSoFar() { grep -c 'trace:wgl:glxdrv_wglSwapBuffers' "$scratch/program.log"; }
+swapsPass() { [ "$(swapsSoFar)" -gt "$1" ]; }
+# Frames keep coming: 10 more swaps within 20 s.
+keepsSwapping() {
+  wait_until 20 swapsPass $(($(swapsSoFar) + 10)) || fail "no frames swapped $1"
+}
+# No swap for a whole second, seen within 15 s.
+stopsSwapping() {
+  local before deadline=$((SECONDS + 15))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$programPid" 2>/dev/null || { fail "the preview ended $1"; return 1; }
+    before=$(swapsSoFar)
+    sleep 1
+    [ "$(swapsSoFar)" = "$before" ] && return 0
+  done
+  fail "frames went on swapping $1"
+}
+
+# The host sees one child window, of `program`, covering its client area of `size`.
+hostShowsChild() { askHost children && [ "$reply" = "client $2; $1 0,0 $2" ]; }
+waitForChild() {
+  wait_until 30 hostShowsChild "$1" "$2" || fail "the host saw '$reply', not a child of $1 at $2"
+}
+
+# The installed copy, as the settings start it: its child covers the host's
+# client area and follows its size; it swaps frames while the host shows, none
+# while it is minimised, and again once restored; keys and clicks on the host
+# are the host's; the full screen saver starts beside it; and it ends with 0
+# within 2 s of its host's end, and of its child's alone.
+checkPreviewEnds() {
+  local how=$1
+  startPreviewHost || return 1
+  startPreview "$system32/$installedName" /p "$hostHandle"
+  waitForChild "$installedName" 152x112 || return 1
+  askHost "$how" || fail "the host did not answer '$how'" || return 1
+  finish 2 || fail "the preview did not end within 2 s of '$how'" || return 1
+  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus after '$how'"
+}
+casePreviewDrawsInTheSettingsWindow() {
+  startPreviewHost || return 1
+  startPreview "$system32/$installedName" "/p:$hostHandle"
+  waitForChild "$installedName" 152x112 || return 1
+  keepsSwapping "in the host's window" || return 1
+  askHost "resize 320 240" && waitForChild "$installedName" 320x240 || return 1
+
+  askHost minimise && stopsSwapping "while the host was minimised" || return 1
+  askHost restore && keepsSwapping "once the host was restored" || return 1
+
+  local hostWindow
+  hostWindow=$(findWindow "Preview host" 20) || fail "the host's window is not on screen" || return 1
+  xdotool mousemove --window "$hostWindow" 100 100 click 1 click 3 key Escape space b
+  keepsSwapping "after keys and clicks on the host" || return 1
+
+  local preview=$programPid
+  startIn "$emptyFolder" "$system32/$installedName" /s
+  local window
+  window=$(findWindow "$title" 60) || fail "/s did not open beside the preview" || return 1
+  waitUntilCovering "$window" || { endThroughWindow; return 1; }
+  endThroughWindow || return 1
+  programPid=$preview
+  kill -0 "$programPid" 2>/dev/null || fail "the preview ended with the screen saver" || return 1
+  askHost destroy
+  finish 2 || fail "the preview did not end within 2 s of its host" || return 1
+  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus after the host's end" || return 1
+  wait "$previewHostPid" 2>/dev/null
+  checkPreviewEnds close-child || return 1
+  endPreviewHost
+}
+
+# A preview never offers to install: the settings start previews of files
+# wherever they lie. And a handle that names no window ends it silently, 0.
+casePreviewShowsNoBoxAndEndsSilentlyOnBadHandles() {
+  startPreviewHost || return 1
+  local closed=$hostHandle
+  uninstall
+  startPreview "$installFolder/Install.exe" /p "$hostHandle"
+  waitForChild Install.exe 152x112 || return 1
+  ! windowIsOpen "$caption" || fail "a box appeared for a preview of a copy not installed" || return 1
+  askHost destroy
+  finish 5 || fail "the preview did not end with its host" || return 1
+  wait "$previewHostPid" 2>/dev/null
+  cp "$installFolder/Install.exe" "$system32/$installedName"
+  cp "$installFolder/glut32.dll" "$system32/"
+
+  local handle
+  for handle in '/p' '/p 0' '/p:0' '/p 12ab' "/p $closed" "/p:$closed"; do
+    # Word splitting gives the switch and the handle as two arguments.
+    # shellcheck disable=SC2086
+    startPreview "$system32/$installedName" $handle
+    endsWithoutMainWindow || { why="$handle: $why"; return 1; }
+    [ "$exitStatus" = 0 ] || fail "$handle: exit status $exitStatus" || return 1
+    ! windowIsOpen "$caption" || fail "$handle: a box appeared" || return 1
+  done
 }
 
 # The window covers the screen without decorations, and a second screen-saver
@@ -797,6 +931,14 @@ coverIsAboveWithoutTaskbarButton() {
 
 windowAt() { [ "$(geometryOf "$1")" = "$2" ]; }
 
+coversOfTheOtherMonitor() {
+  local window count=0
+  for window in $(timeout 5 xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    windowAt "$window" "$otherAt,0 $monitorSize" && count=$((count + 1))
+  done
+  echo "$count"
+}
+
 # Ends the program after a failed check; `why` keeps the check's reason.
 endAfterFailure() {
   local reason=$why
@@ -820,6 +962,13 @@ checkEveryMonitorCovered() {
     { fail "no cover of the other monitor above the rest without a taskbar button"; endAfterFailure; return 1; }
   xdotool mousemove $((otherAt + 640)) 512 click 1
   waitUntilEveryMonitorCovered "after a click on the other monitor" || { endAfterFailure; return 1; }
+  # Told that the monitors changed (Wine does not notice it by itself), it covers
+  # every monitor once, and keeps the keys after a click on the cover.
+  timeout 30 wine "$sendDisplayChange" >/dev/null 2>&1 || { fail "the display change was not sent"; endAfterFailure; return 1; }
+  waitUntilEveryMonitorCovered "after a display change" || { endAfterFailure; return 1; }
+  [ "$(coversOfTheOtherMonitor)" = 1 ] ||
+    { fail "$(coversOfTheOtherMonitor) covers of the other monitor after a display change"; endAfterFailure; return 1; }
+  xdotool mousemove $((otherAt + 640)) 512 click 1
   endWithEscape
 }
 
@@ -892,7 +1041,8 @@ cases=(
   caseYesWithReturnInstalls
   caseInstalledCopyOpensTheWindow
   caseConfigureShowsTheAboutBox
-  casePreviewEndsSilently
+  casePreviewDrawsInTheSettingsWindow
+  casePreviewShowsNoBoxAndEndsSilentlyOnBadHandles
   caseScreenSaverCoversTheScreen
   caseScreenSaverPictureFadesToTheDots
   caseWindowedPictureFadesToTheDots
