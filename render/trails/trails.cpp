@@ -37,6 +37,12 @@ int pointTileSizeInUse()
     return points ? trailsState.inUse.tileSize : 0;
 }
 
+// Black over the image until the probe has found a cheaper way with its bytes.
+FadeWay fadeWayInUse()
+{
+    return trailsState.found ? trailsState.found->fadeWay : FadeWay{};
+}
+
 }  // namespace
 
 int settlingSpanFrames()
@@ -78,7 +84,7 @@ void fadeTrails()
     const int span = settlingSpanFrames();
     if (trailsState.inUse.area == FadeArea::kDrawnTiles && span > 0 && trailsState.depthClearedSinceReshape) {
         startTileFrame();
-        fadeRecentTiles(span, pointTileSizeInUse());
+        fadeRecentTiles(span, pointTileSizeInUse(), fadeWayInUse());
         return;
     }
     fadeTrailsOverWholeWindow();
@@ -87,7 +93,7 @@ void fadeTrails()
 void fadeTrailsOverWholeWindow()
 {
     startTileFrame();
-    fadeWholeWindow();
+    fadeWholeWindow(fadeWayInUse());
     trailsState.depthClearedSinceReshape = true;
 }
 

@@ -6,6 +6,8 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -153,6 +155,7 @@ TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheSta
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glDisable(GL_LIGHTING);
+        glDisable(GL_POINT_SMOOTH);
         glFrontFace(GL_CCW);
         glPixelTransferf(GL_RED_SCALE, 1.0f);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -180,4 +183,63 @@ TEST_F(DriverCheckTest, AFadeUnlikeTheFramesIsRefusedSoTheWholeWindowIsFaded)
     glBlendEquation(GL_FUNC_ADD);
     EXPECT_EQ(probeDriver(kFadeTileSize).fadesUntilSettled, 21)
         << "the control: the same measurement with the frames' equation";
+}
+
+namespace {
+
+// Every fade that brings 255 down to where it stays, and more.
+constexpr int kRampFades = 64;
+
+using FadeWayTest = DriverCheckTest;
+
+FadeWay constantColour(float keptShare)
+{
+    FadeWay way = driverFindings()->fadeWay;
+    way.keptShare = keptShare;
+    return way;
+}
+
+}  // namespace
+
+TEST_F(FadeWayTest, TheChosenFadeGivesTheBytesOfBlackOverTheImageOverTheWholeRamp)
+{
+    // Run once more under GALLIUM_DRIVER=softpipe (tests/CMakeLists.txt): make sure it is that driver.
+    const char* asked = std::getenv("GALLIUM_DRIVER");
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (asked != nullptr) {
+        ASSERT_NE(std::strstr(renderer, asked), nullptr) << renderer;
+    }
+    ASSERT_TRUE(driverFindings().has_value());
+    EXPECT_EQ(driverFindings()->fadeWay.blend, FadeBlend::kConstantColour)
+        << renderer << ": Mesa's drivers blend the constant colour to the same bytes";
+    const auto chosen = readFadedRamp(kRampFades, driverFindings()->fadeWay);
+    const auto blackOverImage = readFadedRamp(kRampFades, FadeWay{});
+    EXPECT_TRUE(chosen == blackOverImage);
+    EXPECT_NE(blackOverImage[1], blackOverImage[0]) << "the ramp was faded";
+}
+
+TEST_F(FadeWayTest, ACandidateOneStepOffIsRefusedForBlackOverTheImage)
+{
+    ASSERT_EQ(driverFindings()->fadeWay.blend, FadeBlend::kConstantColour);
+    const FadeWay exact = constantColour(1.0f - kFadeAlpha);
+    const FadeWay darker = constantColour(1.0f - kFadeAlpha - 1.0f / 255.0f);
+    const FadeWay brighter = constantColour(1.0f - kFadeAlpha + 1.0f / 255.0f);
+    struct Case {
+        const char* candidates;
+        std::vector<FadeWay> offered;
+        FadeBlend chosen;
+        float keptShare;
+    } cases[] = {
+        {"none", {}, FadeBlend::kBlackOverImage, 1.0f - kFadeAlpha},
+        {"one step darker", {darker}, FadeBlend::kBlackOverImage, 1.0f - kFadeAlpha},
+        {"one step brighter", {brighter}, FadeBlend::kBlackOverImage, 1.0f - kFadeAlpha},
+        {"the exact share", {exact}, FadeBlend::kConstantColour, 1.0f - kFadeAlpha},
+        {"one step darker, then the exact share", {darker, exact}, FadeBlend::kConstantColour, 1.0f - kFadeAlpha},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.candidates);
+        const FadeWay way = cheapestFadeWay(c.offered);
+        EXPECT_EQ(way.blend, c.chosen);
+        EXPECT_EQ(way.keptShare, c.keptShare);
+    }
 }
