@@ -48,6 +48,7 @@ std::vector<double> stateSnapshot()
     integers(GL_SCISSOR_BOX, 4);
     integers(GL_COLOR_WRITEMASK, 4);
     floats(GL_COLOR_CLEAR_VALUE, 4);
+    floats(GL_BLEND_COLOR, 4);
     floats(GL_CURRENT_COLOR, 4);
     floats(GL_POINT_SIZE, 1);
     floats(GL_RED_SCALE, 1);
@@ -117,6 +118,7 @@ TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheSta
         {"other blend factors, nothing written, a scissor, the projection matrix current",
          [] {
              glBlendFunc(GL_ONE, GL_ONE);
+             glBlendColor(0.1f, 0.2f, 0.3f, 0.4f);
              glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_FALSE);
              glEnable(GL_SCISSOR_TEST);
              glScissor(100, 100, 10, 10);
@@ -154,6 +156,7 @@ TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheSta
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glBlendColor(0.0f, 0.0f, 0.0f, 0.0f);
         glDisable(GL_LIGHTING);
         glDisable(GL_POINT_SMOOTH);
         glFrontFace(GL_CCW);
