@@ -43,6 +43,13 @@ FadeWay fadeWayInUse()
     return trailsState.found ? trailsState.found->fadeWay : FadeWay{};
 }
 
+void fadeEveryPixel(const FadeWay& way)
+{
+    startTileFrame();
+    fadeWholeWindow(way);
+    trailsState.depthClearedSinceReshape = true;
+}
+
 }  // namespace
 
 int settlingSpanFrames()
@@ -87,14 +94,12 @@ void fadeTrails()
         fadeRecentTiles(span, pointTileSizeInUse(), fadeWayInUse());
         return;
     }
-    fadeTrailsOverWholeWindow();
+    fadeEveryPixel(fadeWayInUse());
 }
 
 void fadeTrailsOverWholeWindow()
 {
-    startTileFrame();
-    fadeWholeWindow(fadeWayInUse());
-    trailsState.depthClearedSinceReshape = true;
+    fadeEveryPixel(FadeWay{});
 }
 
 void saveTrailImage()
