@@ -192,8 +192,9 @@ void fadeShape(benchmark::State& state)
         const int top = static_cast<int>(pixelsIn(corners) / width + 0.5);
         corners = {0, 0, width, 0, width, top, 0, top};
     }
+    const FadeWay way = driverFindings() ? driverFindings()->fadeWay : FadeWay{};
     for (auto _ : state) {
-        beginFade();
+        beginFade(way);
         drawFadeRectangles(corners);
         glFinish();
     }

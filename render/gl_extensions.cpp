@@ -24,3 +24,12 @@ bool glVersionAtLeast(const char* version, int major, int minor)
         return false;
     return hasMajor > major || (hasMajor == major && hasMinor >= minor);
 }
+
+const char* blendColourFunctionName(const char* version, const char* extensions)
+{
+    if (glVersionAtLeast(version, 1, 4) || hasExtension(extensions, "GL_ARB_imaging"))
+        return "glBlendColor";
+    if (hasExtension(extensions, "GL_EXT_blend_color"))
+        return "glBlendColorEXT";
+    return nullptr;
+}

@@ -1,5 +1,6 @@
 // The GL state around each check of the driver's probe (how swaps treat the
-// back buffer, how many fades settle a pixel, how a tile may be faded). Checks
+// back buffer, which blend fades, how many fades settle a pixel, how a tile may
+// be faded). Checks
 // run from onReshape, whose first call may come before initRenderState (a
 // window system that sends the new size while start-up restyles the window),
 // or later from tests with any state set. Each one is bracketed by these two,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/view_state.h"
+#include "render/driver_function.h"
 #include "render/gl_extensions.h"
 #include "render/trails/driver_check.h"
 #include "render/trails/fade_settling.h"
@@ -107,9 +108,9 @@ void writeRamp()
     writeAtOrigin(kRampWidth, kRampRows, pixels);
 }
 
-std::optional<int> measureFadeSettling()
+std::optional<int> measureFadeSettling(const FadeWay& way)
 {
-    const std::vector<std::vector<unsigned char>> readings = readFadedRamp(kMeasuredFades);
+    const std::vector<std::vector<unsigned char>> readings = readFadedRamp(kMeasuredFades, way);
     if (!everyFadeKeepsShare(readings, 1.0 - kFadeAlpha))
         return std::nullopt;
     return fadesUntilSettled(readings, kRampChannels);
@@ -128,11 +129,11 @@ bool pointSizeSupported(int size)
 // its left three by three tiles, a rectangle onto the middle of its right column.
 // The rectangle must have faded as the frames' fade does, the point exactly its
 // tile, each pixel as the rectangle faded its own, and every other pixel white.
-bool pointFadesExactlyOneTile(int tile)
+bool pointFadesExactlyOneTile(int tile, const FadeWay& way)
 {
     const int width = 4 * tile, height = 3 * tile;
     beginDriverCheck();
-    beginFade();
+    beginFade(way);
     writeAtOrigin(width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height * 3, 255));
     const float middle = 1.5f * static_cast<float>(tile);
     drawFadePoints({middle, middle}, tile);
@@ -167,15 +168,15 @@ int probeHeight(int tileSize)
     return std::max(kRampRows, 3 * tileSize);
 }
 
-std::vector<std::vector<unsigned char>> readFadedRamp(int fades)
+std::vector<std::vector<unsigned char>> readFadedRamp(int fades, const FadeWay& way)
 {
     beginDriverCheck();
-    beginFade();
+    beginFade(way);
     writeRamp();
     std::vector<std::vector<unsigned char>> readings{readAtOrigin(kRampWidth, kRampRows)};
     const std::vector<int> ramp{0, 0, kRampWidth, 0, kRampWidth, kRampRows, 0, kRampRows};
     for (int fade = 0; fade < fades; ++fade) {
-        beginFade();
+        beginFade(way);
         drawFadeRectangles(ramp);
         readings.push_back(readAtOrigin(kRampWidth, kRampRows));
     }
@@ -183,12 +184,39 @@ std::vector<std::vector<unsigned char>> readFadedRamp(int fades)
     return readings;
 }
 
+std::vector<FadeWay> fadeWayCandidates()
+{
+    const char* name = blendColourFunctionName(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                                               reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+    const DriverFunction setBlendColour = name != nullptr ? driverFunction(name) : nullptr;
+    if (setBlendColour == nullptr)
+        return {};
+    return {FadeWay{FadeBlend::kConstantColour, 1.0f - kFadeAlpha, setBlendColour}};
+}
+
+FadeWay cheapestFadeWay(const std::vector<FadeWay>& candidates)
+{
+    const FadeWay blackOverImage;
+    if (candidates.empty())
+        return blackOverImage;
+    const std::vector<std::vector<unsigned char>> expected = readFadedRamp(kMeasuredFades, blackOverImage);
+    for (const FadeWay& candidate : candidates) {
+        if (readFadedRamp(kMeasuredFades, candidate) == expected)
+            return candidate;
+    }
+    return blackOverImage;
+}
+
 DriverFindings probeDriver(int tileSize)
 {
     DriverFindings found;
     found.backBuffer = backBufferAfterSwaps();
-    found.fadesUntilSettled = measureFadeSettling();
-    if (tileSize > 0 && pointSizeSupported(tileSize) && pointFadesExactlyOneTile(tileSize))
+    // Not timed at start-up: the candidates come cheapest first, as measured
+    // on llvmpipe, where the constant colour blends in half the time; on
+    // drivers where they cost the same, either gives the same bytes.
+    found.fadeWay = cheapestFadeWay(fadeWayCandidates());
+    found.fadesUntilSettled = measureFadeSettling(found.fadeWay);
+    if (tileSize > 0 && pointSizeSupported(tileSize) && pointFadesExactlyOneTile(tileSize, found.fadeWay))
         found.pointTileSize = tileSize;
     return found;
 }

@@ -3,7 +3,29 @@
 #include "app/view_state.h"
 #include "render/render_state.h"
 
+// GL 1.4 and the imaging subset; the headers of some systems stop at 1.1.
+#ifndef GL_CONSTANT_COLOR
+#define GL_CONSTANT_COLOR 0x8001
+#endif
+
 namespace {
+
+using BlendColour = void(APIENTRY*)(GLclampf, GLclampf, GLclampf, GLclampf);
+
+void useFadeBlend(const FadeWay& way)
+{
+    glEnable(GL_BLEND);
+    if (way.blend == FadeBlend::kConstantColour && way.setBlendColour != nullptr) {
+        // The image times the kept share, channel by channel; the source
+        // colour takes no part.
+        const GLclampf kept = way.keptShare;
+        reinterpret_cast<BlendColour>(way.setBlendColour)(kept, kept, kept, kept);
+        glBlendFunc(GL_ZERO, GL_CONSTANT_COLOR);
+        return;
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
+}
 
 // Recent tiles of one age, as they are drawn: centres of points where the
 // driver fades a point as exactly its tile, rectangles for the rest.
@@ -36,7 +58,7 @@ void drawFadeTiles(const FadeTileSet& tiles, int pointTileSize)
 
 }  // namespace
 
-void beginFade()
+void beginFade(const FadeWay& way)
 {
     useWindowPixelView();
     glDepthMask(GL_FALSE);
@@ -46,9 +68,7 @@ void beginFade()
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_FOG);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
+    useFadeBlend(way);
 }
 
 void drawFadeRectangles(const std::vector<int>& corners)
@@ -73,12 +93,12 @@ void drawFadePoints(const std::vector<float>& centres, int size)
     glPointSize(1.0f);
 }
 
-void fadeWholeWindow()
+void fadeWholeWindow(const FadeWay& way)
 {
     // A clear writes only the depth the mask lets through.
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    beginFade();
+    beginFade(way);
     glBegin(GL_QUADS);
     glVertex2i(0, 0);
     glVertex2i(windowWidth, 0);
@@ -87,7 +107,7 @@ void fadeWholeWindow()
     glEnd();
 }
 
-void fadeRecentTiles(int spanFrames, int pointTileSize)
+void fadeRecentTiles(int spanFrames, int pointTileSize, const FadeWay& way)
 {
     // Depth is below 1.0 only where the last frame drew, in tiles it marked:
     // only those get the depth back, from the fade itself with a depth range
@@ -96,7 +116,7 @@ void fadeRecentTiles(int spanFrames, int pointTileSize)
     constexpr int kLastFrame = 1;
     collectFadeTiles(TileAges{kLastFrame + 1, spanFrames}, pointTileSize, tileSets.older);
     collectFadeTiles(TileAges{0, kLastFrame}, pointTileSize, tileSets.lastFrame);
-    beginFade();
+    beginFade(way);
     drawFadeTiles(tileSets.older, pointTileSize);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_ALWAYS);

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "render/driver_function.h"
+
 // The share of a pixel's value that each frame's fade takes away.
 constexpr float kFadeAlpha = 0.2f;
 
@@ -32,6 +34,20 @@ struct TrailOptions {
     std::optional<TrailKeeping> keeping;
 };
 
+// How the fade blends: black at kFadeAlpha over the image, as the frames' scene
+// blends, or the image times a constant blend colour, which Mesa's llvmpipe
+// blends in half the time. The constant colour is used only where the probe
+// found it gives the same bytes.
+enum class FadeBlend { kBlackOverImage, kConstantColour };
+
+struct FadeWay {
+    FadeBlend blend = FadeBlend::kBlackOverImage;
+    // The share of each channel the constant colour keeps.
+    float keptShare = 1.0f - kFadeAlpha;
+    // The driver's glBlendColor (or glBlendColorEXT), for the constant colour.
+    DriverFunction setBlendColour = nullptr;
+};
+
 // How the driver's swap treats the back buffer.
 enum class BackBufferAfterSwap { kShownFrame, kFrameBefore, kLost };
 
@@ -45,4 +61,7 @@ struct DriverFindings {
     // Edge of the tiles that may be faded as one point each, as a rectangle
     // fades them; 0 when tiles are faded as rectangles only.
     int pointTileSize = 0;
+    // The cheapest fade that gives the bytes of black over the image, fade for
+    // fade; black over the image itself where no other does.
+    FadeWay fadeWay;
 };

@@ -37,6 +37,19 @@ int pointTileSizeInUse()
     return points ? trailsState.inUse.tileSize : 0;
 }
 
+// Black over the image until the probe has found a cheaper way with its bytes.
+FadeWay fadeWayInUse()
+{
+    return trailsState.found ? trailsState.found->fadeWay : FadeWay{};
+}
+
+void fadeEveryPixel(const FadeWay& way)
+{
+    startTileFrame();
+    fadeWholeWindow(way);
+    trailsState.depthClearedSinceReshape = true;
+}
+
 }  // namespace
 
 int settlingSpanFrames()
@@ -78,17 +91,15 @@ void fadeTrails()
     const int span = settlingSpanFrames();
     if (trailsState.inUse.area == FadeArea::kDrawnTiles && span > 0 && trailsState.depthClearedSinceReshape) {
         startTileFrame();
-        fadeRecentTiles(span, pointTileSizeInUse());
+        fadeRecentTiles(span, pointTileSizeInUse(), fadeWayInUse());
         return;
     }
-    fadeTrailsOverWholeWindow();
+    fadeEveryPixel(fadeWayInUse());
 }
 
 void fadeTrailsOverWholeWindow()
 {
-    startTileFrame();
-    fadeWholeWindow();
-    trailsState.depthClearedSinceReshape = true;
+    fadeEveryPixel(FadeWay{});
 }
 
 void saveTrailImage()

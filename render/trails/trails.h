@@ -13,10 +13,11 @@
 // from 45 to 53 ms of CPU with the whole-window fade to 9.3 to 10.3 ms, in three
 // runs of the frame benchmark (BENCHMARKS.md).
 //
-// How many fades settle a pixel, whether swaps keep the back buffer, and
-// whether a tile may be faded as one point all depend on the driver: one probe
-// at the first reshape with room for it finds out. Until then, and when the
-// fade is found not to settle, frames fade the whole window and keep the trails
+// How many fades settle a pixel, whether swaps keep the back buffer, whether a
+// tile may be faded as one point, and which blend fades to the same bytes at
+// the least cost all depend on the driver: one probe at the first reshape with
+// room for it finds out. Until then, and when the fade is found not to settle,
+// frames fade the whole window with black over the image and keep the trails
 // in the back buffer.
 #pragma once
 
@@ -37,7 +38,8 @@ void restoreTrailImage();
 // the tiles drawn into lately as the options choose, putting the depth back
 // only in those the last frame drew into.
 void fadeTrails();
-// The same over the whole window, every pixel's depth cleared: the reference frame.
+// The same over the whole window, every pixel's depth cleared, and always black
+// over the image, whatever blend the probe found: the reference frame.
 void fadeTrailsOverWholeWindow();
 // The finished frame into the kept image, before the swap.
 void saveTrailImage();

@@ -18,6 +18,11 @@ const std::optional<DriverFindings>& driverFindings()
     return trailsState.found;
 }
 
+void forgetDriverFindings()
+{
+    trailsState.found.reset();
+}
+
 void forgetTileDrawing(int column, int row)
 {
     if (column >= 0 && column < tileGrid.columns && row >= 0 && row < tileGrid.rows)

@@ -15,6 +15,8 @@ const TrailOptions& trailOptions();
 
 // None until the probe has run.
 const std::optional<DriverFindings>& driverFindings();
+// As if the probe had never run: the next onReshape with room for it probes again.
+void forgetDriverFindings();
 
 // As if nothing had been drawn into this tile since the reshape (rows counted
 // from the bottom one); a tile outside the grid is ignored.

@@ -6,6 +6,8 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -46,6 +48,7 @@ std::vector<double> stateSnapshot()
     integers(GL_SCISSOR_BOX, 4);
     integers(GL_COLOR_WRITEMASK, 4);
     floats(GL_COLOR_CLEAR_VALUE, 4);
+    floats(GL_BLEND_COLOR, 4);
     floats(GL_CURRENT_COLOR, 4);
     floats(GL_POINT_SIZE, 1);
     floats(GL_RED_SCALE, 1);
@@ -115,6 +118,7 @@ TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheSta
         {"other blend factors, nothing written, a scissor, the projection matrix current",
          [] {
              glBlendFunc(GL_ONE, GL_ONE);
+             glBlendColor(0.1f, 0.2f, 0.3f, 0.4f);
              glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_FALSE);
              glEnable(GL_SCISSOR_TEST);
              glScissor(100, 100, 10, 10);
@@ -152,7 +156,9 @@ TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheSta
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glBlendColor(0.0f, 0.0f, 0.0f, 0.0f);
         glDisable(GL_LIGHTING);
+        glDisable(GL_POINT_SMOOTH);
         glFrontFace(GL_CCW);
         glPixelTransferf(GL_RED_SCALE, 1.0f);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -180,4 +186,63 @@ TEST_F(DriverCheckTest, AFadeUnlikeTheFramesIsRefusedSoTheWholeWindowIsFaded)
     glBlendEquation(GL_FUNC_ADD);
     EXPECT_EQ(probeDriver(kFadeTileSize).fadesUntilSettled, 21)
         << "the control: the same measurement with the frames' equation";
+}
+
+namespace {
+
+// Every fade that brings 255 down to where it stays, and more.
+constexpr int kRampFades = 64;
+
+using FadeWayTest = DriverCheckTest;
+
+FadeWay constantColour(float keptShare)
+{
+    FadeWay way = driverFindings()->fadeWay;
+    way.keptShare = keptShare;
+    return way;
+}
+
+}  // namespace
+
+TEST_F(FadeWayTest, TheChosenFadeGivesTheBytesOfBlackOverTheImageOverTheWholeRamp)
+{
+    // Run once more under GALLIUM_DRIVER=softpipe (tests/CMakeLists.txt): make sure it is that driver.
+    const char* asked = std::getenv("GALLIUM_DRIVER");
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (asked != nullptr) {
+        ASSERT_NE(std::strstr(renderer, asked), nullptr) << renderer;
+    }
+    ASSERT_TRUE(driverFindings().has_value());
+    EXPECT_EQ(driverFindings()->fadeWay.blend, FadeBlend::kConstantColour)
+        << renderer << ": Mesa's drivers blend the constant colour to the same bytes";
+    const auto chosen = readFadedRamp(kRampFades, driverFindings()->fadeWay);
+    const auto blackOverImage = readFadedRamp(kRampFades, FadeWay{});
+    EXPECT_TRUE(chosen == blackOverImage);
+    EXPECT_NE(blackOverImage[1], blackOverImage[0]) << "the ramp was faded";
+}
+
+TEST_F(FadeWayTest, ACandidateOneStepOffIsRefusedForBlackOverTheImage)
+{
+    ASSERT_EQ(driverFindings()->fadeWay.blend, FadeBlend::kConstantColour);
+    const FadeWay exact = constantColour(1.0f - kFadeAlpha);
+    const FadeWay darker = constantColour(1.0f - kFadeAlpha - 1.0f / 255.0f);
+    const FadeWay brighter = constantColour(1.0f - kFadeAlpha + 1.0f / 255.0f);
+    struct Case {
+        const char* candidates;
+        std::vector<FadeWay> offered;
+        FadeBlend chosen;
+        float keptShare;
+    } cases[] = {
+        {"none", {}, FadeBlend::kBlackOverImage, 1.0f - kFadeAlpha},
+        {"one step darker", {darker}, FadeBlend::kBlackOverImage, 1.0f - kFadeAlpha},
+        {"one step brighter", {brighter}, FadeBlend::kBlackOverImage, 1.0f - kFadeAlpha},
+        {"the exact share", {exact}, FadeBlend::kConstantColour, 1.0f - kFadeAlpha},
+        {"one step darker, then the exact share", {darker, exact}, FadeBlend::kConstantColour, 1.0f - kFadeAlpha},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.candidates);
+        const FadeWay way = cheapestFadeWay(c.offered);
+        EXPECT_EQ(way.blend, c.chosen);
+        EXPECT_EQ(way.keptShare, c.keptShare);
+    }
 }

@@ -12,6 +12,7 @@
 #include "app/view_state.h"
 #include "app/view_state_testing.h"
 #include "controls/controls.h"
+#include "render/driver_function.h"
 #include "render/frame.h"
 #include "render/trails/driver_probe.h"
 #include "render/trails/fade_settling.h"
@@ -20,6 +21,15 @@
 #include "sim/step.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"
+
+// The seam that fetches the driver's functions, wrapped (tests/CMakeLists.txt):
+// it answers as the driver does unless a test has it report every one missing.
+bool driverFunctionsMissing = false;
+extern "C" DriverFunction __real__Z14driverFunctionPKc(const char* name);
+extern "C" DriverFunction __wrap__Z14driverFunctionPKc(const char* name)
+{
+    return driverFunctionsMissing ? nullptr : __real__Z14driverFunctionPKc(name);
+}
 
 namespace {
 
@@ -258,4 +268,23 @@ TEST_F(FadeAreaTest, WindowsOfNoHeightAndBackStartTheTilesAfresh)
     const Frames reference = run(FadeArea::kWholeWindow, TrailKeeping::kBackBuffer, 80, script);
     EXPECT_GT(litPixels(reference.back()), 1000);
     EXPECT_TRUE(samePictures(reference, run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, 80, script)));
+}
+
+TEST_F(FadeAreaTest, WithoutTheBlendColourBlackOverTheImageFadesToTheSamePictures)
+{
+    ASSERT_EQ(driverFindings()->fadeWay.blend, FadeBlend::kConstantColour);
+    const Frames cheapest = run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
+    driverFunctionsMissing = true;
+    forgetDriverFindings();
+    onReshape(kWidth, kHeight);
+    const FadeBlend withoutFunction = driverFindings()->fadeWay.blend;
+    const std::optional<int> settling = driverFindings()->fadesUntilSettled;
+    const Frames fallback = run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
+    driverFunctionsMissing = false;
+    forgetDriverFindings();
+    onReshape(kWidth, kHeight);
+    EXPECT_EQ(withoutFunction, FadeBlend::kBlackOverImage);
+    EXPECT_EQ(settling, 21);
+    EXPECT_TRUE(samePictures(cheapest, fallback));
+    EXPECT_EQ(driverFindings()->fadeWay.blend, FadeBlend::kConstantColour) << "found again with the function";
 }
