@@ -3,7 +3,7 @@
 // our own. One implementation per platform. Hosts hand their window over in one
 // of two ways: X hosts name it after --window-id or in XSCREENSAVER_WINDOW
 // (hostWindowsSupported()), Windows' screen-saver settings after the preview
-// switch, "/p <handle>" (previewSwitchSupported()).
+// switch, "/p <handle>" (app/start_request.h).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,6 @@ enum class HostWindowOpening {
 };
 
 bool hostWindowsSupported();
-bool previewSwitchSupported();
 
 // Given to openHostWindow for the root window of the display's default screen,
 // which is drawn on as into a host's window (the classic hacks' -root).

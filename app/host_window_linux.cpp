@@ -325,11 +325,6 @@ const char* hostDisplayName()
     return XDisplayName(nullptr);
 }
 
-bool previewSwitchSupported()
-{
-    return false;
-}
-
 HostWindowOpening openHostWindow(std::uint32_t window)
 {
     endOnSignals();

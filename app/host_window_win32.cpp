@@ -192,11 +192,6 @@ const char* hostDisplayName()
     return "";
 }
 
-bool previewSwitchSupported()
-{
-    return true;
-}
-
 HostWindowOpening openHostWindow(std::uint32_t window)
 {
     host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));

@@ -15,6 +15,7 @@ enum class RunMode {
     kRefused,      // a window or delay value that cannot be used
     kShowUsage,    // --help or -h, where Unix options count: the usage on standard output
     kShowVersion,  // --version, likewise: the name and version
+    kPreview,      // Windows' preview switch: drawn into the settings' window it names
 };
 
 // kScreenSaver for a second character 's' or 'S', kShowAbout for 'c', and

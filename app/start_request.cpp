@@ -171,6 +171,21 @@ void readHostValues(int argc, char** argv, const char* windowVariable, StartRequ
     takeValue(value, request.window, request);
 }
 
+// The window the preview switch names, joined on with ":" or as the next
+// argument; 0 when there is none or it is not a usable number.
+std::uint32_t previewWindowFor(int argc, char** argv)
+{
+    const char* handle = nullptr;
+    if (argv[1][2] == ':')
+        handle = argv[1] + 3;
+    else if (argv[1][2] == '\0' && argc > 2)
+        handle = argv[2];
+    std::uint32_t window = 0;
+    if (handle == nullptr || parseWindow(handle, window) != nullptr)
+        return 0;
+    return window;
+}
+
 bool isAnyOf(const char* argument, std::initializer_list<const char*> words)
 {
     for (const char* word : words)
@@ -205,6 +220,10 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
     const bool onRoot = unixOptions && hostWindowsSupported && std::strcmp(argv[1], "-root") == 0;
     if (onRoot)
         request.mode = RunMode::kScreenSaver;
+    if (!unixOptions && argv[1][0] != '\0' && argv[1][1] == 'p') {
+        request.mode = RunMode::kPreview;
+        request.hostWindow = previewWindowFor(argc, argv);
+    }
     if (request.mode == RunMode::kScreenSaver && hostWindowsSupported) {
         readHostValues(argc, argv, windowVariable, request);
         if (request.refusal.problem != nullptr) {
@@ -221,21 +240,6 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
     request.takesLock = request.mode == RunMode::kScreenSaver || request.mode == RunMode::kShowAbout ||
                         request.mode == RunMode::kEndSilently;
     return request;
-}
-
-bool isPreviewStart(int argc, char** argv, std::uint32_t& window)
-{
-    window = 0;
-    if (argc <= 1 || argv[1][0] == '\0' || argv[1][1] != 'p')
-        return false;
-    const char* handle = nullptr;
-    if (argv[1][2] == ':')
-        handle = argv[1] + 3;
-    else if (argv[1][2] == '\0' && argc > 2)
-        handle = argv[2];
-    if (handle != nullptr && parseWindow(handle, window) != nullptr)
-        window = 0;
-    return true;
 }
 
 const char* openingProblem(HostWindowOpening opening)

@@ -59,15 +59,13 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // when unset; an empty value counts as unset, and the option wins over it.
 // Where Unix options count, a first argument --help or -h asks for the usage,
 // --version for the version, and -root for the root window as the host's (a
-// window named as above wins over it). Reads nothing else.
+// window named as above wins over it). Where Windows' switches count, a first
+// argument whose second character is p is the settings' preview, of the window
+// named "/p <handle>" or "/p:<handle>" (in decimal, as the system passes it) in
+// hostWindow, 0 when the handle is missing or not a usable number; it takes no
+// lock. Reads nothing else.
 StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
                              bool hostWindowsSupported, CommandLineConventions conventions);
-
-// Whether the start is the system's preview switch (a first argument whose
-// second character is p), and the window it names: "/p <handle>" or
-// "/p:<handle>", the handle in decimal as the system passes it. `window` is 0
-// when the handle is missing or not a usable number.
-bool isPreviewStart(int argc, char** argv, std::uint32_t& window);
 
 // What is wrong with a host's window that could not be opened.
 const char* openingProblem(HostWindowOpening opening);

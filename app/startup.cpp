@@ -119,15 +119,14 @@ void initGlut(StartRequest& request)
 
 int runNimbral(int argc, char** argv)
 {
-    // Before the installation check: the settings dialog starts previews of
-    // files wherever they lie, and a preview offers nothing and shows no box.
-    std::uint32_t previewWindow = 0;
-    if (previewSwitchSupported() && isPreviewStart(argc, argv, previewWindow))
-        runPreview(previewWindow);
-    runInstaller();
     StartRequest request =
         startRequestFor(argc, argv, std::getenv(kHostWindowVariable), hostWindowsSupported(),
                         commandLineConventions());
+    // Before the installation check: the settings dialog starts previews of
+    // files wherever they lie, and a preview offers nothing and shows no box.
+    if (request.mode == RunMode::kPreview)
+        runPreview(request.hostWindow);
+    runInstaller();
     if (request.mode == RunMode::kRefused)
         refuseStart(request.refusal);
     answerWithoutWindow(request);

@@ -54,7 +54,10 @@ TEST(StartRequest, ModesOfTheFirstArgument)
         {{"--help"}, kWindows, RunMode::kEndSilently, true, ""},
         {{"--version"}, kWindows, RunMode::kEndSilently, true, ""},
         {{"-root"}, kWindows, RunMode::kEndSilently, true, ""},
-        {{"/p", "1234"}, kWindows, RunMode::kEndSilently, true, ""},
+        // Its preview switch draws into the settings' window, without the lock.
+        {{"/p", "1234"}, kWindows, RunMode::kPreview, false, ""},
+        {{"/p:1234"}, kWindows, RunMode::kPreview, false, ""},
+        {{"/P", "1234"}, kWindows, RunMode::kEndSilently, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + (c.conventions == kUnix ? " (Unix)" : " (Windows)"));
@@ -62,6 +65,26 @@ TEST(StartRequest, ModesOfTheFirstArgument)
         EXPECT_EQ(request.mode, c.mode);
         EXPECT_EQ(request.takesLock, c.takesLock);
         EXPECT_EQ(request.endNote, c.endNote);
+    }
+}
+
+// The settings pass the preview's window in decimal, after a space or a colon;
+// anything else names none, and the preview then ends silently.
+TEST(StartRequest, ThePreviewsWindow)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::uint32_t window;
+    } cases[] = {
+        {{"/p", "1234"}, 1234u},      {{"/p:1234"}, 1234u},       {{"-p", "0x4d2"}, 1234u},
+        {{"/p"}, 0u},                 {{"/p", "0"}, 0u},          {{"/p:"}, 0u},
+        {{"/p", "12ab"}, 0u},         {{"/p", "4294967296"}, 0u}, {{"/p1234"}, 0u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+        const StartRequest request = requestFor(c.arguments, nullptr, kWindows);
+        EXPECT_EQ(request.mode, RunMode::kPreview);
+        EXPECT_EQ(request.hostWindow, c.window);
     }
 }
 

@@ -146,6 +146,8 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
         checkPrintableLine(request.endNote);
         check(request.endNote.find("nimbral --help") != std::string::npos, "the note does not point to --help");
     }
+    const bool preview = !unixOptions && first.size() >= 2 && first[1] == 'p';
+    check(preview == (mode == RunMode::kPreview), "the preview switch and the mode disagree");
     check(saver == (mode == RunMode::kScreenSaver || mode == RunMode::kHostWindow ||
                     mode == RunMode::kRefused),
           "the screen-saver switch and the mode disagree");
