@@ -14,10 +14,8 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
-#include "render/reference_frame.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
-#include "render/trails/trail_fade.h"
 #include "render/trails/trails.h"
 #include "render/trails/trails_testing.h"
 #include "sim/particles_testing.h"
@@ -141,7 +139,7 @@ double fadedShare()
     if (trailOptions().area == FadeArea::kWholeWindow || settlingSpanFrames() == 0)
         return 100.0;
     std::vector<int>& corners = fadedRectangles;
-    collectRecentTiles(TileAges{0, settlingSpanFrames()}, corners);
+    collectTrailFadeRectangles(corners);
     return 100.0 * pixelsIn(corners) / (static_cast<double>(windowWidth) * windowHeight);
 }
 
@@ -192,10 +190,8 @@ void fadeShape(benchmark::State& state)
         const int top = static_cast<int>(pixelsIn(corners) / width + 0.5);
         corners = {0, 0, width, 0, width, top, 0, top};
     }
-    const FadeWay way = driverFindings() ? driverFindings()->fadeWay : FadeWay{};
     for (auto _ : state) {
-        beginFade(way);
-        drawFadeRectangles(corners);
+        fadeTrailRectangles(corners);
         glFinish();
     }
     state.counters["rectangles"] = static_cast<double>(corners.size() / 8);

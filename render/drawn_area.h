@@ -1,9 +1,23 @@
-// Where in the window a shape of the scene can draw: its corners through the
-// camera and the projection, clipped by the near plane, widened by a margin
-// for rasterisation, texture filtering and line smoothing.
+// What the stages drawing the scene tell the trails they drew into, and where
+// in the window a shape of the scene can draw: its corners through the camera
+// and the projection, clipped by the near plane, widened by a margin for
+// rasterisation, texture filtering and line smoothing.
 #pragma once
 
-#include "render/trails/pixel_box.h"
+#include <vector>
+
+// Window pixels from left to right and bottom to top; right and top excluded.
+struct PixelBox {
+    int left, bottom, right, top;
+};
+
+// Where the stages that draw the scene drew in one frame, as each reports it;
+// the frame hands it to the trails once they are done, so that no stage can
+// leave a trail unfaded by forgetting to tell them.
+struct DrawnArea {
+    std::vector<PixelBox> boxes;
+    bool wholeWindow = false;
+};
 
 struct ScenePoint {
     float x, y, z;

@@ -6,7 +6,6 @@
 #include "app/frame_rest.h"
 #include "app/view_state.h"
 #include "render/drawn_area.h"
-#include "render/reference_frame.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
 #include "render/trails/trails.h"

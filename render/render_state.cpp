@@ -116,9 +116,11 @@ void setLastingState()
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glDepthRange(0.0, 1.0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DITHER);
+    // Textures drawn in the vertex colour: the sprites' white dots in their
+    // particles' colours, the kept trail image in white.
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_MODULATE));
 }
 
 void initRenderState()
@@ -128,7 +130,6 @@ void initRenderState()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_MODULATE));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSpriteTextureSize, kSpriteTextureSize, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, kSpriteTexture);
     setLastingState();

@@ -1,5 +1,6 @@
 // The GL state of the frames. What lasts (the sprite texture, the fog's
-// parameters, lines, face culling, the alpha test's threshold) is set once,
+// parameters, lines, face culling, the alpha test's threshold, the texture
+// environment) is set once,
 // before the main loop; what a stage of a frame draws with, each stage sets
 // for itself when it starts, so that none depends on what ran before it.
 #pragma once
@@ -17,10 +18,12 @@ extern const GLubyte (&kSpriteTexture)[kSpriteTextureBytes];
 void initRenderState();
 // The one list of what lasts through every frame, which no stage sets for
 // itself: the alpha test's threshold, smoothed lines 1.5 pixels wide, the fog's
-// parameters, back faces culled, and the start values of GL's that the frames
-// rely on (counter-clockwise front faces, filled polygons, the whole depth
-// range, every colour channel written, dithering). initRenderState sets it once;
-// the driver's checks set it again around each measurement.
+// parameters, back faces culled, textures modulating the vertex colour, and the
+// start values of GL's that the frames rely on (counter-clockwise front faces,
+// filled polygons, every colour channel written, dithering). The depth range is
+// not among them: the scene's stages and the fade each set their own.
+// initRenderState sets the list once; the driver's checks set it again around
+// each measurement.
 void setLastingState();
 // Linear black fog from 3 to 5 units before the eye, as the lasting state has
 // it; GL_FOG itself is left as it is.

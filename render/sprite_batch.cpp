@@ -4,7 +4,6 @@
 
 #include "app/view_state.h"
 #include "render/drawn_area.h"
-#include "render/frame.h"
 #include "render/render_state.h"
 #include "sim/particles.h"
 

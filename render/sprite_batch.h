@@ -1,9 +1,15 @@
 // The 500 sprites in one draw call: the same quads, colours and order as
-// the reference frame (render/reference_frame.h), with the billboard corners worked out here instead of by
-// a matrix push, two rotations and a pop per sprite.
+// the reference frame (SpriteDrawing::kOneByOne, render/frame.h), with the
+// billboard corners worked out here instead of by a matrix push, two rotations
+// and a pop per sprite.
 #pragma once
 
 #include <GL/gl.h>
+
+// A sprite's red: its particle's three velocity components multiplied, times this.
+constexpr float kRedFactor = 1e7f;
+// A sprite's half size: its particle's mass times this.
+constexpr float kSpriteHalfSizeFactor = 0.01f;
 
 struct SpriteVertex {
     GLfloat s, t;

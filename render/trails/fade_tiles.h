@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "render/trails/pixel_box.h"
+#include "render/drawn_area.h"
 #include "render/trails/trail_types.h"
 
 // A grid over a window of this size with every tile clean, as after a reshape

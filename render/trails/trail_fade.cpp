@@ -56,6 +56,17 @@ void drawFadeTiles(const FadeTileSet& tiles, int pointTileSize)
     drawFadeRectangles(tiles.corners);
 }
 
+// The fade of the tiles the last frame drew into also puts their depth back:
+// written wherever it lands, at a depth range of 1 to 1, exactly the value a
+// clear writes.
+void useDepthRestoringFade()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(1.0, 1.0);
+    glDepthMask(GL_TRUE);
+}
+
 }  // namespace
 
 void beginFade(const FadeWay& way)
@@ -110,17 +121,13 @@ void fadeWholeWindow(const FadeWay& way)
 void fadeRecentTiles(int spanFrames, int pointTileSize, const FadeWay& way)
 {
     // Depth is below 1.0 only where the last frame drew, in tiles it marked:
-    // only those get the depth back, from the fade itself with a depth range
-    // of 1 to 1, exactly the value a clear writes. The older tiles are faded in
-    // colour alone, which costs llvmpipe about a third less a pixel.
+    // only those get the depth back, from the fade itself. The older tiles are
+    // faded in colour alone, which costs llvmpipe about a third less a pixel.
     constexpr int kLastFrame = 1;
     collectFadeTiles(TileAges{kLastFrame + 1, spanFrames}, pointTileSize, tileSets.older);
     collectFadeTiles(TileAges{0, kLastFrame}, pointTileSize, tileSets.lastFrame);
     beginFade(way);
     drawFadeTiles(tileSets.older, pointTileSize);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthRange(1.0, 1.0);
-    glDepthMask(GL_TRUE);
+    useDepthRestoringFade();
     drawFadeTiles(tileSets.lastFrame, pointTileSize);
 }

@@ -21,7 +21,7 @@
 // in the back buffer.
 #pragma once
 
-#include "render/trails/pixel_box.h"
+#include "render/drawn_area.h"
 
 // For onReshape, with the viewport set and before both buffers are cleared:
 // the driver's probe, once, on the first window with room for it.

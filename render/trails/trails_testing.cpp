@@ -1,6 +1,9 @@
 #include "render/trails/trails_testing.h"
 
 #include "render/trails/fade_tile_grid.h"
+#include "render/trails/fade_tiles.h"
+#include "render/trails/trail_fade.h"
+#include "render/trails/trails.h"
 #include "render/trails/trails_state.h"
 
 void useTrailOptions(const TrailOptions& options)
@@ -27,4 +30,15 @@ void forgetTileDrawing(int column, int row)
 {
     if (column >= 0 && column < tileGrid.columns && row >= 0 && row < tileGrid.rows)
         tileGrid.lastDrawn[static_cast<size_t>(row) * tileGrid.columns + column] = kNeverDrawn;
+}
+
+void collectTrailFadeRectangles(std::vector<int>& corners)
+{
+    collectRecentTiles(TileAges{0, settlingSpanFrames()}, corners);
+}
+
+void fadeTrailRectangles(const std::vector<int>& corners)
+{
+    beginFade(trailsState.found ? trailsState.found->fadeWay : FadeWay{});
+    drawFadeRectangles(corners);
 }

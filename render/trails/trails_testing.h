@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "render/trails/trail_types.h"
 
@@ -21,3 +22,11 @@ void forgetDriverFindings();
 // As if nothing had been drawn into this tile since the reshape (rows counted
 // from the bottom one); a tile outside the grid is ignored.
 void forgetTileDrawing(int column, int row);
+
+// The rectangles the next frame's tiled fade covers, as the fade collects them
+// (four corners each, counter-clockwise from the bottom left); meaningful only
+// while frames fade tiles.
+void collectTrailFadeRectangles(std::vector<int>& corners);
+// These rectangles faded once as a frame fades, with the blend the probe found
+// (black over the image until it has run).
+void fadeTrailRectangles(const std::vector<int>& corners);

@@ -10,7 +10,6 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
-#include "render/reference_frame.h"
 #include "render/sprite_batch.h"
 #include "sim/particles_testing.h"
 #include "sim/step.h"
