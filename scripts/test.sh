@@ -13,14 +13,19 @@ scripts/install-deps.sh
 jobs=$(nproc)
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset")
 
+# Tests run side by side, one per core; those that use the X server's screen
+# hold a lock and take their turns (tests/CMakeLists.txt).
 cmake --preset default
 cmake --build --preset default -j"$jobs"
-"${xvfb[@]}" ctest --preset default
+"${xvfb[@]}" ctest --preset default -j"$jobs"
+# The GL tests three times more with more tests at once than cores, so that a
+# test that shares the screen without the lock shows.
+"${xvfb[@]}" sh -c 'for run in 1 2 3; do ctest --preset default -j4 -L unit || exit 1; done'
 
 cmake --preset sanitize
 cmake --build --preset sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "${xvfb[@]}" ctest --preset sanitize
+  "${xvfb[@]}" ctest --preset sanitize -j"$jobs"
 
 # The package test installs with dpkg and removes again, so it needs root.
 rm -rf build/package
