@@ -1,29 +1,33 @@
 #include "app/frame_rest.h"
 
-#include "app/frame_rest_state.h"
 #include "app/view_state.h"
 
-FrameRestState frameRestState;
+FrameRest frameRest;
 
 void pictureChanged()
 {
-    frameRestState.framesSinceChange = 0;
-    if (frameRestState.resting) {
-        frameRestState.resting = false;
-        runIdleCalls(true);
+    frameRest.framesSinceChange = 0;
+    if (frameRest.resting) {
+        frameRest.resting = false;
+        tellLoopRestChanged();
     }
     requestRedisplay();
 }
 
 void frameDrawn(int framesToSettle)
 {
-    if (frameRestState.framesSinceChange < framesToSettle)
-        ++frameRestState.framesSinceChange;
+    if (frameRest.framesSinceChange < framesToSettle)
+        ++frameRest.framesSinceChange;
     // Running, every tick changes the picture; with no count known, a rest
     // could leave trails half faded.
-    if (frameRestState.resting || running || framesToSettle <= 0 ||
-        frameRestState.framesSinceChange < framesToSettle)
+    if (frameRest.resting || view.running || framesToSettle <= 0 ||
+        frameRest.framesSinceChange < framesToSettle)
         return;
-    frameRestState.resting = true;
-    runIdleCalls(false);
+    frameRest.resting = true;
+    tellLoopRestChanged();
+}
+
+bool pictureResting()
+{
+    return frameRest.resting;
 }

@@ -38,9 +38,9 @@ HostWindowOpening openHostWindow(std::uint32_t window);
 // asked for, `display`, over and over. After each frame it pauses `delay`
 // microseconds, as the host's own savers do; with a delay of -1 frames start at
 // most 60 times a second. While no part of the window can be seen, and while
-// its idle calls are stopped (a picture that stands still, app/frame_rest.h),
-// it runs neither and sleeps until the window shows again or an event changes
-// the picture. A change of the host's size is followed at once, during a long
+// the picture stands still (pictureResting() in app/frame_rest.h), it runs
+// neither and sleeps until the window shows again or an event changes the
+// picture. A change of the host's size is followed at once, during a long
 // delay too, without a tick of its own: the pace stays. Ends the process with
 // status 0 when the host's window or our child in it goes, with status 1 and one
 // line on standard error when the connection to the display is lost, and on
@@ -52,4 +52,4 @@ HostWindowOpening openHostWindow(std::uint32_t window);
 // The frames' output while the loop above runs (see useFrameOutput).
 void swapHostWindowBuffers();
 void requestHostRedisplay();
-void runHostIdleCalls(bool run);
+void noteHostRestChanged();

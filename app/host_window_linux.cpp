@@ -281,7 +281,7 @@ void waitUntil(Clock::time_point deadline)
     for (;;) {
         handlePendingEvents();  // which also sends what is buffered
         const Clock::time_point now = Clock::now();
-        const bool asleep = !seen || (hostLoopResting() && !hostSizeChangePending());
+        const bool asleep = !seen || (pictureResting() && !hostSizeChangePending());
         if (!asleep && (now >= deadline || hostSizeChangePending()))
             return;
         pollfd connection{ConnectionNumber(display), POLLIN, 0};

@@ -9,7 +9,6 @@ namespace {
 constexpr std::chrono::microseconds kShortestFramePeriod{16667};
 
 bool redisplayRequested = false;
-bool resting = false;
 bool sizeChanged = false;
 
 }  // namespace
@@ -51,14 +50,9 @@ void requestHostRedisplay()
     redisplayRequested = true;
 }
 
-void runHostIdleCalls(bool run)
+void noteHostRestChanged()
 {
-    resting = !run;
-}
-
-bool hostLoopResting()
-{
-    return resting;
+    // The loop asks pictureResting() before every wait.
 }
 
 void noteHostSizeChange()

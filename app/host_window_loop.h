@@ -8,9 +8,9 @@
 using HostClock = std::chrono::steady_clock;
 
 // Handles the window's events until `deadline`, and for as long after it as no
-// part of the window can be seen, or the picture rests (hostLoopResting()) and
-// the host's size has not changed, sleeping in between. A new size of the
-// host's ends the wait at once while the window can be seen.
+// part of the window can be seen, or the picture rests (pictureResting() in
+// app/frame_rest.h) and the host's size has not changed, sleeping in between.
+// A new size of the host's ends the wait at once while the window can be seen.
 void waitForHostFrame(HostClock::time_point deadline);
 
 // Fits the child to the host's size as last seen, and gives the size frames
@@ -24,6 +24,3 @@ bool hostSizeChangePending();
 
 // What the platform looks at once after each frame.
 void afterHostFrame();
-
-// Whether the frames asked for no idle calls: the picture stands still.
-bool hostLoopResting();

@@ -159,7 +159,7 @@ void waitUntil(Clock::time_point deadline)
             nextHostCheck = now + kHostCheckPeriod;
             checkHost();
         }
-        const bool asleep = !seen || (hostLoopResting() && !hostSizeChangePending());
+        const bool asleep = !seen || (pictureResting() && !hostSizeChangePending());
         if (!asleep && (now >= deadline || hostSizeChangePending()))
             return;
         const Clock::time_point wakeUp = asleep ? nextHostCheck : std::min(deadline, nextHostCheck);

@@ -12,19 +12,12 @@
 namespace {
 
 bool windowSeen = true;
-bool idleCallsWanted = true;
 
 // Without an idle handler there is no tick and no frame, and GLUT's loop sleeps
 // until an event comes.
 void chooseIdleHandler()
 {
-    glutIdleFunc(windowSeen && idleCallsWanted ? onIdle : nullptr);
-}
-
-void runGlutIdleCalls(bool run)
-{
-    idleCallsWanted = run;
-    chooseIdleHandler();
+    glutIdleFunc(windowSeen && !pictureResting() ? onIdle : nullptr);
 }
 
 // Nobody sees a frame of a hidden (minimised, unmapped) or wholly covered
@@ -44,9 +37,9 @@ void createMainWindow()
 {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(kWindowX, kWindowY);
-    glutInitWindowSize(windowWidth, windowHeight);
+    glutInitWindowSize(view.windowWidth, view.windowHeight);
     glutCreateWindow(kWindowTitle);
-    useFrameOutput({glutSwapBuffers, glutPostRedisplay, runGlutIdleCalls});
+    useFrameOutput({glutSwapBuffers, glutPostRedisplay, chooseIdleHandler});
     describeTopLevelWindow(findOwnTopLevelWindow(kWindowTitle));
     glutSetCursor(GLUT_CURSOR_NONE);
     glutDisplayFunc(onDisplay);
@@ -62,7 +55,7 @@ void restyleMainWindow()
 {
     // The window is looked up afresh for each change.
     stripWindowFrame(findOwnTopLevelWindow(kWindowTitle));
-    placeWindowOnTop(findOwnTopLevelWindow(kWindowTitle), windowWidth, windowHeight);
+    placeWindowOnTop(findOwnTopLevelWindow(kWindowTitle), view.windowWidth, view.windowHeight);
     coverOtherMonitors(findOwnTopLevelWindow(kWindowTitle));
     keepKeyboard(findOwnTopLevelWindow(kWindowTitle));
 }

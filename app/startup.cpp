@@ -66,7 +66,7 @@ void prepareDrawing()
 // Frames into a host's window opened just now, without GLUT.
 [[noreturn]] void drawInHostWindow(long delay)
 {
-    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, runHostIdleCalls});
+    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, noteHostRestChanged});
     prepareDrawing();
     runHostWindowLoop(delay, onIdle, onDisplay, onReshape);
 }
@@ -141,8 +141,8 @@ int runNimbral(int argc, char** argv)
         runInHostWindow(request);
 
     if (request.coversScreen) {
-        windowWidth = glutGet(GLUT_SCREEN_WIDTH);
-        windowHeight = glutGet(GLUT_SCREEN_HEIGHT);
+        view.windowWidth = glutGet(GLUT_SCREEN_WIDTH);
+        view.windowHeight = glutGet(GLUT_SCREEN_HEIGHT);
     }
     createMainWindow();
     if (request.coversScreen)

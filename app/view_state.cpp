@@ -1,21 +1,12 @@
 #include "app/view_state.h"
 
-std::int32_t windowWidth = 800;
-std::int32_t windowHeight = 600;
-float rotationX = 0.0f;
-float rotationY = 0.0f;
-std::int32_t lastPointerX = 0;
-std::int32_t lastPointerY = 0;
-bool running = true;
-bool showBox = false;
-bool fogOn = false;
+ViewState view;
 
 namespace {
 
 void noWindowYet() {}
-void noLoopYet(bool) {}
 
-FrameOutput frameOutput{noWindowYet, noWindowYet, noLoopYet};
+FrameOutput frameOutput{noWindowYet, noWindowYet, noWindowYet};
 
 }  // namespace
 
@@ -34,7 +25,7 @@ void requestRedisplay()
     frameOutput.postRedisplay();
 }
 
-void runIdleCalls(bool run)
+void tellLoopRestChanged()
 {
-    frameOutput.runIdleCalls(run);
+    frameOutput.restChanged();
 }

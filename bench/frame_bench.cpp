@@ -44,7 +44,7 @@ void startRun(const benchmark::State& state, bool tilePoints = true)
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(width, height);
     glutCreateWindow(kWindowTitle);
-    useFrameOutput({glutSwapBuffers, glutPostRedisplay, [](bool) {}});
+    useFrameOutput({glutSwapBuffers, glutPostRedisplay, [] {}});
     glutDisplayFunc([] {});
     initRenderState();
     for (int i = 0; i < 20; ++i)
@@ -140,7 +140,7 @@ double fadedShare()
         return 100.0;
     std::vector<int>& corners = fadedRectangles;
     collectTrailFadeRectangles(corners);
-    return 100.0 * pixelsIn(corners) / (static_cast<double>(windowWidth) * windowHeight);
+    return 100.0 * pixelsIn(corners) / (static_cast<double>(view.windowWidth) * view.windowHeight);
 }
 
 void parts(benchmark::State& state)

@@ -8,18 +8,18 @@
 
 void onMouse(int /*button*/, int /*state*/, int x, int y)
 {
-    lastPointerX = x;
-    lastPointerY = y;
+    view.lastPointerX = x;
+    view.lastPointerY = y;
 }
 
 void onMotion(int x, int y)
 {
-    const int dy = y - lastPointerY;
-    lastPointerY = y;
-    rotationX = rotationX + static_cast<float>(dy);
-    const int dx = x - lastPointerX;
-    lastPointerX = x;
-    rotationY = rotationY + static_cast<float>(dx);
+    const int dy = y - view.lastPointerY;
+    view.lastPointerY = y;
+    view.rotationX = view.rotationX + static_cast<float>(dy);
+    const int dx = x - view.lastPointerX;
+    view.lastPointerX = x;
+    view.rotationY = view.rotationY + static_cast<float>(dx);
     pictureChanged();
 }
 
@@ -29,14 +29,14 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/)
     case kKeyEscape:
         std::exit(0);
     case kKeyPause:
-        running = !running;
+        view.running = !view.running;
         break;
     case kKeyBox:
-        showBox = !showBox;
+        view.showBox = !view.showBox;
         break;
     case kKeyFog:
         // The next frame fogs the scene or not.
-        fogOn = !fogOn;
+        view.fogOn = !view.fogOn;
         break;
     case kKeyReseed:
         seedAllParticles();

@@ -69,16 +69,16 @@ SceneToWindow currentSceneToWindow()
     double projection[16], modelview[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    SceneToWindow view{{}, windowWidth, windowHeight};
+    SceneToWindow toWindow{{}, view.windowWidth, view.windowHeight};
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
             double sum = 0.0;
             for (int k = 0; k < 4; ++k)
                 sum += projection[k * 4 + row] * modelview[column * 4 + k];
-            view.matrix[column * 4 + row] = sum;
+            toWindow.matrix[column * 4 + row] = sum;
         }
     }
-    return view;
+    return toWindow;
 }
 
 PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, int count, int marginPixels)

@@ -22,8 +22,8 @@ DrawnArea drawnThisFrame;
 
 void updateProjectionAspect()
 {
-    if (windowHeight != 0)
-        projectionAspect = static_cast<double>(windowWidth) / static_cast<double>(windowHeight);
+    if (view.windowHeight != 0)
+        projectionAspect = static_cast<double>(view.windowWidth) / static_cast<double>(view.windowHeight);
 }
 
 void loadPerspective()
@@ -56,8 +56,8 @@ void drawSpritesOneByOne(DrawnArea& drawn)
                   1.0f - particle.mass);
         glPushMatrix();
         glTranslatef(particle.x, particle.y, particle.z);
-        glRotatef(-rotationY, 0.0f, 1.0f, 0.0f);
-        glRotatef(-rotationX, 1.0f, 0.0f, 0.0f);
+        glRotatef(-view.rotationY, 0.0f, 1.0f, 0.0f);
+        glRotatef(-view.rotationX, 1.0f, 0.0f, 0.0f);
         const float halfSize = kSpriteHalfSizeFactor * particle.mass;
         glBegin(GL_QUADS);
         glTexCoord2f(0.0f, 0.0f);
@@ -78,8 +78,8 @@ void drawSpritesOneByOne(DrawnArea& drawn)
 
 void onReshape(int width, int height)
 {
-    windowWidth = width;
-    windowHeight = height;
+    view.windowWidth = width;
+    view.windowHeight = height;
     updateProjectionAspect();
     loadPerspective();
     glViewport(0, 0, width, height);
@@ -99,8 +99,8 @@ void setCamera()
     loadPerspective();
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -kCameraDistance);
-    glRotated(static_cast<double>(rotationX), 1.0, 0.0, 0.0);
-    glRotated(static_cast<double>(rotationY), 0.0, 1.0, 0.0);
+    glRotated(static_cast<double>(view.rotationX), 1.0, 0.0, 0.0);
+    glRotated(static_cast<double>(view.rotationY), 0.0, 1.0, 0.0);
 }
 
 void drawFrame(SpriteDrawing sprites)
@@ -114,7 +114,7 @@ void drawFrame(SpriteDrawing sprites)
     setCamera();
     drawnThisFrame.boxes.clear();
     drawnThisFrame.wholeWindow = false;
-    if (showBox)
+    if (view.showBox)
         drawReferenceCube(drawnThisFrame);
     if (reference)
         drawSpritesOneByOne(drawnThisFrame);

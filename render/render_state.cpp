@@ -59,7 +59,7 @@ void setFogParameters()
 
 void applyViewFog()
 {
-    if (fogOn)
+    if (view.fogOn)
         glEnable(GL_FOG);
     else
         glDisable(GL_FOG);
@@ -69,7 +69,7 @@ void useWindowPixelView()
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(0.0, static_cast<double>(windowWidth), 0.0, static_cast<double>(windowHeight));
+    gluOrtho2D(0.0, static_cast<double>(view.windowWidth), 0.0, static_cast<double>(view.windowHeight));
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

@@ -22,14 +22,14 @@ float clampedColour(float value)
 
 void addSpriteBoxes(const SpriteVertex* vertices, DrawnArea& drawn)
 {
-    const SceneToWindow view = currentSceneToWindow();
+    const SceneToWindow toWindow = currentSceneToWindow();
     for (int i = 0; i < kParticleCount; ++i) {
         ScenePoint corners[kVerticesPerSprite];
         for (int corner = 0; corner < kVerticesPerSprite; ++corner) {
             const SpriteVertex& vertex = vertices[i * kVerticesPerSprite + corner];
             corners[corner] = ScenePoint{vertex.x, vertex.y, vertex.z};
         }
-        drawn.boxes.push_back(projectedBounds(view, corners, kVerticesPerSprite, kPolygonMarginPixels));
+        drawn.boxes.push_back(projectedBounds(toWindow, corners, kVerticesPerSprite, kPolygonMarginPixels));
     }
 }
 
@@ -82,7 +82,7 @@ void fillSpriteVertices(SpriteVertex* vertices, const BillboardAxes& axes)
 void drawSpritesBatched(DrawnArea& drawn)
 {
     useSpriteState();
-    fillSpriteVertices(spriteVertices, billboardAxes(rotationX, rotationY));
+    fillSpriteVertices(spriteVertices, billboardAxes(view.rotationX, view.rotationY));
     glInterleavedArrays(GL_T2F_C3F_V3F, 0, spriteVertices);
     glDrawArrays(GL_QUADS, 0, kParticleCount * kVerticesPerSprite);
     // Leave the client state as GL starts.

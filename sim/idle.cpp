@@ -5,7 +5,7 @@
 void onIdle()
 {
     // The same tick as stepParticle on every index in order, bit for bit, only faster.
-    if (running)
+    if (view.running)
         tickAllParticles();
     requestRedisplay();
 }

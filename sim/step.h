@@ -15,5 +15,5 @@ void stepParticle(Particle* set, int count, std::int32_t index);
 // reference that the shipped tick (sim/tick_fast.h) matches bit for bit.
 void tickParticles(Particle* set, int count);
 
-// GLUT idle handler: one tick while `running` is set, and a redisplay every call.
+// GLUT idle handler: one tick while `view.running` is set, and a redisplay every call.
 void onIdle();

@@ -24,7 +24,7 @@ constexpr GLenum kOffSwitches[] = {GL_SCISSOR_TEST,    GL_STENCIL_TEST,   GL_COL
 
 void setFrameBufferState()
 {
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, view.windowWidth, view.windowHeight);
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
     for (GLenum capability : kOffSwitches)

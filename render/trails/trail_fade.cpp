@@ -112,9 +112,9 @@ void fadeWholeWindow(const FadeWay& way)
     beginFade(way);
     glBegin(GL_QUADS);
     glVertex2i(0, 0);
-    glVertex2i(windowWidth, 0);
-    glVertex2i(windowWidth, windowHeight);
-    glVertex2i(0, windowHeight);
+    glVertex2i(view.windowWidth, 0);
+    glVertex2i(view.windowWidth, view.windowHeight);
+    glVertex2i(0, view.windowHeight);
     glEnd();
 }
 

@@ -5,6 +5,6 @@
 
 int main(int argc, char** argv)
 {
-    running = false;
+    view.running = false;
     return runNimbral(argc, argv);
 }

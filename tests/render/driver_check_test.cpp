@@ -106,7 +106,7 @@ TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheSta
         {"GL's start values, before the render state", useGlStartValues},
         {"blending off, fog on (the user's too), texturing on, depth test and writes off",
          [] {
-             fogOn = true;
+             view.fogOn = true;
              glDisable(GL_BLEND);
              glEnable(GL_FOG);
              glFogf(GL_FOG_START, -10.0f);
@@ -150,7 +150,7 @@ TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheSta
         EXPECT_EQ(found.fadesUntilSettled, 21);
         EXPECT_EQ(found.pointTileSize, kFadeTileSize);
         EXPECT_TRUE(sameState(before, stateSnapshot()));
-        fogOn = false;
+        view.fogOn = false;
         glMatrixMode(GL_MODELVIEW);
         glDrawBuffer(GL_BACK);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

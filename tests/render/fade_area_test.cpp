@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/frame_rest.h"
 #include "app/view_state.h"
-#include "app/view_state_testing.h"
 #include "controls/controls.h"
 #include "render/driver_function.h"
 #include "render/frame.h"
@@ -60,14 +60,15 @@ protected:
         options.keeping = keeping;
         options.tilePoints = tilePoints;
         useTrailOptions(options);
-        resetViewState();
+        view = ViewState{};
+        frameRest = FrameRest{};
         Frames shown;
         for (int frame = 0; frame < frames; ++frame) {
             script(frame);
             onIdle();
             onDisplay();
             // A window of no height has nothing to read.
-            shown.push_back(windowHeight > 0 ? frontImage() : std::vector<GLubyte>{});
+            shown.push_back(view.windowHeight > 0 ? frontImage() : std::vector<GLubyte>{});
         }
         return shown;
     }
@@ -80,7 +81,7 @@ protected:
         long long area = 0;
         for (size_t at = 0; at + 8 <= corners.size(); at += 8)
             area += static_cast<long long>(corners[at + 2] - corners[at]) * (corners[at + 5] - corners[at + 1]);
-        return static_cast<double>(area) / (static_cast<double>(windowWidth) * windowHeight);
+        return static_cast<double>(area) / (static_cast<double>(view.windowWidth) * view.windowHeight);
     }
 };
 
@@ -213,9 +214,9 @@ TEST_F(FadeAreaTest, EdgeScenesLeaveNothingUnfadedThatShouldFade)
     } cases[] = {
         {"the cube over the screen centre, turning", kWidth, kHeight,
          [](int frame) {
-             showBox = true;
-             rotationX = 7.0f * frame;
-             rotationY = 3.0f * frame;
+             view.showBox = true;
+             view.rotationX = 7.0f * frame;
+             view.rotationY = 3.0f * frame;
              placeTestParticle(0, 0.0f, 0.0f, 0.0f, 1.0f);
          }},
         {"sprites partly off every edge", kWidth, kHeight,
@@ -243,7 +244,7 @@ TEST_F(FadeAreaTest, EdgeScenesLeaveNothingUnfadedThatShouldFade)
                 openTestWindow(c.width, c.height);
                 useHiddenParticles();
             }
-            running = false;
+            view.running = false;
             c.place(frame);
         };
         const Frames reference = run(FadeArea::kWholeWindow, TrailKeeping::kBackBuffer, 40, script);

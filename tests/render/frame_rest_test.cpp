@@ -149,7 +149,7 @@ TEST_F(FrameRestTest, WhatChangesThePictureBringsFramesBackAndNothingElseDoes)
         SCOPED_TRACE(c.what);
         startFreshScene(kWidth, kHeight);
         useSeededParticles();
-        running = false;
+        view.running = false;
         ASSERT_GE(framesUntilRest(), 0);
         startCountingDisplays();
         c.act();
@@ -163,7 +163,7 @@ TEST_F(FrameRestTest, WhatChangesThePictureBringsFramesBackAndNothingElseDoes)
     // Running again, frames never stop.
     startFreshScene(kWidth, kHeight);
     useSeededParticles();
-    running = false;
+    view.running = false;
     ASSERT_GE(framesUntilRest(), 0);
     onKeyboard(kKeyPause, 0, 0);
     for (int i = 0; i < 3 * framesUntilPictureSettles(); ++i)

@@ -168,7 +168,7 @@ TEST_F(FrameTest, FogDarkensFarSpritesAndLeavesNearOnes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "z " << c.z << " fog " << c.fog);
-        fogOn = c.fog;
+        view.fogOn = c.fog;
         onReshape(kWidth, kHeight);
         placeTestParticle(0, 0.0f, 0.0f, c.z, 1.0f);
         onDisplay();
@@ -178,10 +178,10 @@ TEST_F(FrameTest, FogDarkensFarSpritesAndLeavesNearOnes)
 
 TEST_F(FrameTest, ReferenceCubeIsDrawnOnlyWhenShown)
 {
-    rotationX = 20.0f;
-    rotationY = 30.0f;
+    view.rotationX = 20.0f;
+    view.rotationY = 30.0f;
     for (bool shown : {false, true}) {
-        showBox = shown;
+        view.showBox = shown;
         onReshape(kWidth, kHeight);
         onDisplay();
         const int grey = countPixels(frontImage(), isGrey);
@@ -201,8 +201,8 @@ TEST_F(FrameTest, SpritesFaceTheViewerAtAnyRotation)
     const int litUpright = countPixels(frontImage(), isLit);
     for (const auto& angles : {std::pair<float, float>{90.0f, 0.0f}, {1000.0f, -725.5f}, {-180.0f, 270.0f}}) {
         SCOPED_TRACE(angles.first);
-        rotationX = angles.first;
-        rotationY = angles.second;
+        view.rotationX = angles.first;
+        view.rotationY = angles.second;
         onReshape(kWidth, kHeight);
         onDisplay();
         expectPixelNear(frontPixel(kCentreX, kCentreY), {0, 255, 0}, 1);

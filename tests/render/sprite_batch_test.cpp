@@ -82,10 +82,10 @@ TEST_F(SpriteBatchTest, BatchedSpritesMatchTheCallForCallReference)
     int sceneIndex = 0;
     for (const Scene& scene : kScenes) {
         SCOPED_TRACE(sceneIndex++);
-        rotationX = scene.rotationX;
-        rotationY = scene.rotationY;
-        showBox = scene.box;
-        fogOn = scene.fog;
+        view.rotationX = scene.rotationX;
+        view.rotationY = scene.rotationY;
+        view.showBox = scene.box;
+        view.fogOn = scene.fog;
         const std::vector<GLubyte> reference = frameFromBlack(SpriteDrawing::kOneByOne);
         ASSERT_GT(litPixels(reference), 1000) << "the scene shows many sprites";
         const ImageDifference difference =

@@ -96,10 +96,10 @@ TEST_F(TrailStoreTest, BothKeepingsGiveTheSamePicture)
     } cases[] = {{false, false, 0.0f, 0.0f}, {true, true, 25.0f, -40.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
-        showBox = c.box;
-        rotationX = c.rotationX;
-        rotationY = c.rotationY;
-        fogOn = c.fog;
+        view.showBox = c.box;
+        view.rotationX = c.rotationX;
+        view.rotationY = c.rotationY;
+        view.fogOn = c.fog;
         const std::vector<GLubyte> backBuffer = trailsAfterFrames(TrailKeeping::kBackBuffer, 12);
         const std::vector<GLubyte> texture = trailsAfterFrames(TrailKeeping::kTexture, 12);
         ASSERT_GT(litPixels(backBuffer), 3000) << "trails are on screen";

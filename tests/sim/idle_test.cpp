@@ -13,7 +13,7 @@ using IdleTest = SeededSceneTest;
 
 TEST_F(IdleTest, PausedIdleLeavesEveryRecordAndPostsOneRedisplay)
 {
-    running = false;
+    view.running = false;
     const std::vector<Particle> before = records;
     startCountingDisplays();
     onIdle();
@@ -21,7 +21,7 @@ TEST_F(IdleTest, PausedIdleLeavesEveryRecordAndPostsOneRedisplay)
     EXPECT_EQ(countedDisplays(), 1);
     EXPECT_EQ(std::memcmp(before.data(), records.data(), sizeof(Particle) * kParticleCount), 0);
 
-    running = true;
+    view.running = true;
     onIdle();
     glutMainLoopEvent();
     EXPECT_EQ(countedDisplays(), 2);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/view_state.h"
-#include "app/view_state_testing.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
 #include "tests/sim/tick_paths.h"
@@ -247,7 +246,7 @@ TEST(FastTick, TickOfTheSharedSetRunsTheShippedPath)
     std::vector<Particle> expected = plainTicks(seededLayout(), 3);
     std::vector<Particle> shared = seededLayout();
     particles = shared.data();
-    resetViewState();
+    view = ViewState{};
     pathsAskedFor.clear();
     for (int tick = 0; tick < 3; ++tick)
         tickAllParticles();

@@ -1,4 +1,3 @@
-#include "app/view_state_testing.h"
 #include "sim/particles_testing.h"
 #include "tests/support/gl_window.h"
 
@@ -7,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "app/frame_rest.h"
 #include "app/view_state.h"
 #include "render/frame.h"
 #include "render/render_state.h"
@@ -18,9 +18,10 @@ bool windowOpen = false;
 std::vector<Particle> testParticles(kParticleCount);
 
 int displayCount = 0;
-// Whether the frames want idle calls; tests call onIdle themselves.
+// Whether the window's loop would make idle calls, as GLUT's loop sets its idle
+// handler when told of a rest; tests call onIdle themselves.
 bool idleCallsWanted = true;
-void noteIdleCalls(bool run) { idleCallsWanted = run; }
+void noteRestChanged() { idleCallsWanted = !pictureResting(); }
 
 void ignoreDisplay() {}
 void countDisplay() { ++displayCount; }
@@ -61,7 +62,7 @@ void openTestWindow(int width, int height)
         glutInitWindowPosition(0, 0);
         glutInitWindowSize(width, height);
         glutCreateWindow("nimbral-test");
-        useFrameOutput({glutSwapBuffers, glutPostRedisplay, noteIdleCalls});
+        useFrameOutput({glutSwapBuffers, glutPostRedisplay, noteRestChanged});
         glutDisplayFunc(ignoreDisplay);
         drainGlutEvents();
         // The first reshape comes before the render state, as in a screen-saver
@@ -95,14 +96,16 @@ bool idleCallsRun()
 
 void startFreshScene(int width, int height)
 {
-    resetViewState();
+    view = ViewState{};
+    frameRest = FrameRest{};
     idleCallsWanted = true;
     openTestWindow(width, height);
 }
 
 void endScene()
 {
-    resetViewState();
+    view = ViewState{};
+    frameRest = FrameRest{};
     idleCallsWanted = true;
     glutDisplayFunc(ignoreDisplay);
 }
@@ -115,7 +118,7 @@ Rgb frontPixel(int x, int y)
     const GLXDrawable window = glXGetCurrentDrawable();
     glFinish();
     XSync(display, False);
-    XImage* image = XGetImage(display, window, x, windowHeight - 1 - y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, x, view.windowHeight - 1 - y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr)
         return {-1, -1, -1};
     const unsigned long pixel = XGetPixel(image, 0, 0);
@@ -135,8 +138,8 @@ std::vector<GLubyte> frontImage()
     const GLXDrawable window = glXGetCurrentDrawable();
     glFinish();
     XSync(display, False);
-    const int width = windowWidth;
-    const int height = windowHeight;
+    const int width = view.windowWidth;
+    const int height = view.windowHeight;
     std::vector<GLubyte> pixels(static_cast<size_t>(width) * height * 3);
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);

@@ -16,9 +16,10 @@ struct Rgb {
 // Opens the window once per process and makes it current, with a first reshape
 // before the render state is set; later calls resize it.
 void openTestWindow(int width, int height);
-// A fresh scene: the view state at its start values (fog off), the window at this size.
+// A fresh scene: the view state at its start values (fog off), frames wanted, the
+// window at this size.
 void startFreshScene(int width, int height);
-// Puts the view state back for the next test.
+// Puts the view state and the rest back for the next test.
 void endScene();
 
 // Runs GLUT's event loop until it has nothing left to deliver.
@@ -26,7 +27,8 @@ void drainGlutEvents();
 // From here on every frame GLUT draws is counted, instead of drawn.
 void startCountingDisplays();
 int countedDisplays();
-// Whether the frames last asked the window's loop for idle calls (start value: yes).
+// Whether the window's loop would make idle calls, as it was last told of a rest
+// (start value: yes).
 bool idleCallsRun();
 
 // A pixel of what the window shows, x from the left, y from the bottom.
