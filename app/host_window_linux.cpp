@@ -281,11 +281,11 @@ void waitUntil(Clock::time_point deadline)
     for (;;) {
         handlePendingEvents();  // which also sends what is buffered
         const Clock::time_point now = Clock::now();
-        const bool asleep = !seen || (pictureResting() && !hostSizeChangePending());
-        if (!asleep && (now >= deadline || hostSizeChangePending()))
+        const HostWait wait = nextHostWait(seen, now, deadline);
+        if (wait == HostWait::kEnd)
             return;
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        if (asleep) {
+        if (wait == HostWait::kAsleep) {
             ppoll(&connection, 1, nullptr, nullptr);
             continue;
         }

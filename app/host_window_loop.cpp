@@ -1,5 +1,6 @@
 #include "app/host_window_loop.h"
 
+#include "app/frame_rest.h"
 #include "app/host_window.h"
 
 namespace {
@@ -43,6 +44,15 @@ void runHostWindowLoop(long delay, void (*idle)(), void (*redisplay)(), void (*r
         nextFrame = delay >= 0 ? HostClock::now() + std::chrono::microseconds(delay)
                                : frameStart + kShortestFramePeriod;
     }
+}
+
+HostWait nextHostWait(bool windowSeen, HostClock::time_point now, HostClock::time_point deadline)
+{
+    if (!windowSeen || (pictureResting() && !sizeChanged))
+        return HostWait::kAsleep;
+    if (now >= deadline || sizeChanged)
+        return HostWait::kEnd;
+    return HostWait::kUntilDeadline;
 }
 
 void requestHostRedisplay()

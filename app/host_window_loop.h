@@ -13,6 +13,15 @@ using HostClock = std::chrono::steady_clock;
 // A new size of the host's ends the wait at once while the window can be seen.
 void waitForHostFrame(HostClock::time_point deadline);
 
+// What that wait does next, decided once for every platform from what the
+// platform knows (whether any part of the window can be seen) and the time.
+enum class HostWait {
+    kEnd,            // the frame is due, or the host's size changed
+    kUntilDeadline,  // sleep until the deadline or an event
+    kAsleep,         // nothing to draw: sleep until an event
+};
+HostWait nextHostWait(bool windowSeen, HostClock::time_point now, HostClock::time_point deadline);
+
 // Fits the child to the host's size as last seen, and gives the size frames
 // are drawn at, the child's.
 void fitChildToHost(int& width, int& height);

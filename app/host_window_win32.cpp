@@ -159,10 +159,11 @@ void waitUntil(Clock::time_point deadline)
             nextHostCheck = now + kHostCheckPeriod;
             checkHost();
         }
-        const bool asleep = !seen || (pictureResting() && !hostSizeChangePending());
-        if (!asleep && (now >= deadline || hostSizeChangePending()))
+        const HostWait wait = nextHostWait(seen, now, deadline);
+        if (wait == HostWait::kEnd)
             return;
-        const Clock::time_point wakeUp = asleep ? nextHostCheck : std::min(deadline, nextHostCheck);
+        const Clock::time_point wakeUp =
+            wait == HostWait::kAsleep ? nextHostCheck : std::min(deadline, nextHostCheck);
         MsgWaitForMultipleObjectsEx(0, nullptr, millisecondsUntil(wakeUp, now), QS_ALLINPUT,
                                     MWMO_INPUTAVAILABLE);
     }
