@@ -2,9 +2,11 @@
 
 #include <GL/freeglut.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/about_text.h"
 #include "app/host_window.h"
@@ -23,11 +25,17 @@
 namespace {
 
 // Standard output that cannot be written (a closed pipe, a full disk) is a
-// failure, as for any program that answers --help.
+// failure, said on standard error, as for any program that answers --help.
 [[noreturn]] void printAndEnd(const char* text)
 {
+    errno = 0;
     std::fputs(text, stdout);
-    std::exit(std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1);
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
+        std::exit(0);
+    const int error = errno;
+    std::fprintf(stderr, "nimbral: cannot write to standard output: %s\n",
+                 error != 0 ? std::strerror(error) : "write error");
+    std::exit(1);
 }
 
 // What the command line asks for that needs no window: the usage or version,

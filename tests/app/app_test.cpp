@@ -69,6 +69,12 @@ TEST_F(AppTest, HelpAndVersionAnswerOnStandardOutput)
         EXPECT_NE(usage.find(named), std::string::npos) << named;
     EXPECT_LT(std::count(usage.begin(), usage.end(), '\n'), 40);
     EXPECT_EQ(streamOf({"--version"}, 1, status), "Nimbral " NIMBRAL_VERSION "\n");
+    // An answer that cannot be written is a failure, and says why.
+    children_.push_back(startProcess("/bin/sh", {"-c", "exec \"$0\" --help >/dev/full", kProgram},
+                                     {"XDG_RUNTIME_DIR=" + runtime_}));
+    EXPECT_EQ(waitForExit(children_.back(), 10), std::optional<int>(1));
+    EXPECT_EQ(processOutput(children_.back()),
+              "nimbral: cannot write to standard output: No space left on device\n");
     EXPECT_TRUE(windowsTitled(kTitle).empty());
 }
 
