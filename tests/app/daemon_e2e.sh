@@ -309,7 +309,7 @@ caseStandaloneKeepsTheKeyboard() {
   done
 
   start_client xmessage -geometry +50+50 'another window' 2>/dev/null
-  sleep 1.5
+  wait_until 10 managedByWindowManager xmessage || fail "openbox did not take the other window on" || return 1
   xdotool key Escape
   if ! wait_for_exit "$saver" 5; then
     fail "Escape did not end the screen saver"
@@ -319,6 +319,14 @@ caseStandaloneKeepsTheKeyboard() {
   local status=$?
   [ "$status" -eq 0 ] || fail "exit status $status after Escape" || return 1
   kill -0 "$windowed" 2>/dev/null || fail "Escape ended the windowed Nimbral too"
+}
+
+# The window manager has taken the window named $1 on: it is in the root's list
+# of clients, which openbox updates as it maps and focuses a new window.
+managedByWindowManager() {
+  local id
+  id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+  [ -n "$id" ] && xprop -root _NET_CLIENT_LIST | grep -qE "[#,] $(printf '0x%x' "$id")(,|\$)"
 }
 
 # Standalone /s, started as the test's user, once it has the keyboard focus.
