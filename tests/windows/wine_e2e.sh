@@ -83,11 +83,13 @@ shot=0
 fail() { why=$*; return 1; }
 
 # Starts `program` by its full path from `folder` with the given arguments in
-# the background; `programPid` is then the process to wait for.
+# the background; `programPid` is then the process to wait for. `runner`, when
+# a caller sets it, is the command that runs it as another user.
+runner=()
 startIn() {
   local folder=$1 program=$2
   shift 2
-  (cd "$folder" && exec timeout 120 wine "$program" "$@") >"$scratch/program.log" 2>&1 &
+  (cd "$folder" && exec "${runner[@]}" timeout 120 wine "$program" "$@") >"$scratch/program.log" 2>&1 &
   programPid=$!
 }
 
@@ -366,12 +368,7 @@ endPreviewHost() {
 
 # Starts `program` with the preview switch and the arguments given, tracing its
 # buffer swaps.
-startPreview() {
-  local program=$1
-  shift
-  (cd "$emptyFolder" && WINEDEBUG=+wgl exec timeout 120 wine "$program" "$@") >"$scratch/program.log" 2>&1 &
-  programPid=$!
-}
+startPreview() { WINEDEBUG=+wgl startIn "$emptyFolder" "$@"; }
 
 swapsSoFar() { grep -c 'trace:wgl:glxdrv_wglSwapBuffers' "$scratch/program.log"; }
 swapsPass() { [ "$(swapsSoFar)" -gt "$1" ]; }
@@ -769,17 +766,15 @@ makeTestUser() {
   asTestUser timeout 180 wineboot -i >"$scratch/user-wineboot.log" 2>&1 &&
     asTestUser timeout 120 wineserver -w || fail "no Wine prefix for the test's user"
 }
-asTestUser() {
-  setpriv --reuid="$testUser" --regid="$testUser" --init-groups \
-    env -i HOME="$userHome" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XAUTHORITY="$userHome/.Xauthority" \
-    WINEPREFIX="$userHome/prefix" WINEARCH=win64 WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" "$@"
+# The command that runs what follows it as the test's user, in that user's
+# prefix, with the Wine trace asked for now.
+setTestUserRunner() {
+  runner=(setpriv --reuid="$testUser" --regid="$testUser" --init-groups
+    env -i HOME="$userHome" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XAUTHORITY="$userHome/.Xauthority"
+    WINEPREFIX="$userHome/prefix" WINEARCH=win64 WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES")
 }
-startAsTestUser() {
-  local folder=$1 program=$2
-  shift 2
-  (cd "$folder" && asTestUser timeout 120 wine "$program" "$@") >"$scratch/program.log" 2>&1 &
-  programPid=$!
-}
+asTestUser() { local runner; setTestUserRunner; "${runner[@]}" "$@"; }
+startAsTestUser() { local runner; setTestUserRunner; startIn "$@"; }
 removeTestUser() {
   [ -n "$testUser" ] || return 0
   asTestUser timeout 30 wineserver -k >/dev/null 2>&1
