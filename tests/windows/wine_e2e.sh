@@ -184,6 +184,12 @@ endsWithoutMainWindow() {
   finish 5 || fail "the program did not end" || return 1
 }
 
+# The same, and the end is 0; `what`, if given, names the step in a failure.
+endsWithZeroWithoutMainWindow() {
+  endsWithoutMainWindow || return 1
+  [ "$exitStatus" = 0 ] || fail "${1:+$1: }exit status $exitStatus"
+}
+
 # "X,Y WIDTHxHEIGHT" of an X window, as xwininfo reports it.
 geometryOf() {
   xwininfo -id "$1" |
@@ -297,8 +303,7 @@ caseNoLetsTheSwitchDecide() {
   start "$installFolder" /c
   answerBox n || return 1
   answerBox Return || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus"
+  endsWithZeroWithoutMainWindow
 }
 
 # Yes with the default button (Return), then with y: both copy the two files
@@ -308,8 +313,7 @@ checkYesInstalls() {
   uninstall
   start "${from:-$installFolder}" "$@"
   answerBox "$key" || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus" || return 1
+  endsWithZeroWithoutMainWindow || return 1
   cmp -s "$installFolder/Install.exe" "$system32/$installedName" ||
     fail "'$installedName' is not a copy of Install.exe" || return 1
   cmp -s "$installFolder/glut32.dll" "$system32/glut32.dll" ||
@@ -331,8 +335,7 @@ caseInstalledCopyOpensTheWindow() {
 caseConfigureShowsTheAboutBox() {
   start "$installFolder" /c
   answerBox Return || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus"
+  endsWithZeroWithoutMainWindow
 }
 
 # --- the settings' preview ----------------------------------------------------
@@ -604,8 +607,7 @@ checkInstallsFrom() {
   uninstall
   startIn "$folder" "$folder/Install.exe"
   answerBox y || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "$1: exit status $exitStatus" || return 1
+  endsWithZeroWithoutMainWindow "$1" || return 1
   cmp -s "$folder/Install.exe" "$system32/$installedName" ||
     fail "$1: '$installedName' is not a copy of Install.exe" || return 1
   cmp -s "$folder/glut32.dll" "$system32/glut32.dll" || fail "$1: system32/glut32.dll is not a copy of glut32.dll"
@@ -640,8 +642,7 @@ caseOlderInstalledCopyIsOfferedForReplacement() {
 
   start "$installFolder"
   answerBox y || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus after Yes" || return 1
+  endsWithZeroWithoutMainWindow "after Yes" || return 1
   cmp -s "$installFolder/Install.exe" "$system32/$installedName" || fail "Yes did not replace the older copy" ||
     return 1
 
@@ -661,8 +662,7 @@ caseShellVerbUpperCaseSStartsTheScreenSaver() {
 # Every other upper-case switch still ends silently.
 caseUpperCaseCEndsSilently() {
   start "$installFolder" /C
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "exit status $exitStatus" || return 1
+  endsWithZeroWithoutMainWindow || return 1
   ! windowIsOpen "$caption" || fail "a box appeared"
 }
 
@@ -693,8 +693,7 @@ checkOurBoxWithoutGlut32() {
   shift 2
   WINEDEBUG=+win startIn "$from" "$loneFolder/Install.exe"
   answerBox Return || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "$what: exit status $exitStatus" || return 1
+  endsWithZeroWithoutMainWindow "$what" || return 1
   boxSaid "Nimbral can't find glut32.dll" "$@" ||
     fail "$what: the box said: $(windowTexts | grep -F glut32 | head -n 1)" || return 1
   detail="${detail}${detail:+; }$what: $(windowTexts | grep -F glut32 | head -n 1 | cut -c 1-110)"
@@ -727,8 +726,7 @@ caseRenamedDownloadInstallsItself() {
   uninstall
   startIn "$folder" "$renamed"
   answerBox y || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "alone: exit status $exitStatus" || return 1
+  endsWithZeroWithoutMainWindow "alone" || return 1
   cmp -s "$renamed" "$system32/$installedName" || fail "alone: the installed copy is not the program" || return 1
   cmp -s "$folder/glut32.dll" "$system32/glut32.dll" || fail "alone: glut32.dll was not installed" || return 1
 
@@ -736,8 +734,7 @@ caseRenamedDownloadInstallsItself() {
   cp "$olderProgram" "$system32/$installedName"
   WINEDEBUG=+win startIn "$folder" "$renamed"
   answerBox y || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "beside Install.exe: exit status $exitStatus" || return 1
+  endsWithZeroWithoutMainWindow "beside Install.exe" || return 1
   boxSaid "An older Nimbral ScreenSaver (0.9.0) is installed" "replace it with 1.0.0?" ||
     fail "the question said: $(windowTexts | grep -F 'An older' | head -n 1)" || return 1
   cmp -s "$renamed" "$system32/$installedName" ||
@@ -802,8 +799,7 @@ checkAsOrdinaryUser() {
     fail "attrib +r did not mark the installed copy read-only" || return 1
   startAsTestUser "$folder" "$renamed"
   answerBox y || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "read-only copy: exit status $exitStatus" || return 1
+  endsWithZeroWithoutMainWindow "read-only copy" || return 1
   ! boxSaid "Installation Error" || fail "read-only copy: $(windowTexts | grep -F Error | head -n 1)" || return 1
   cmp -s "$renamed" "$userSystem32/$installedName" || fail "the read-only older copy was not replaced" || return 1
 
@@ -812,8 +808,7 @@ checkAsOrdinaryUser() {
   WINEDEBUG=+win startAsTestUser "$folder" "$renamed"
   answerBox y || return 1
   answerBox Return || return 1
-  endsWithoutMainWindow || return 1
-  [ "$exitStatus" = 0 ] || fail "unwritable folder: exit status $exitStatus" || return 1
+  endsWithZeroWithoutMainWindow "unwritable folder" || return 1
   # Wine words the reason as Windows does.
   boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.\\nAccess denied." ||
     boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.\\nAccess is denied." ||
