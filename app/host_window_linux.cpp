@@ -60,12 +60,17 @@ int noteXError(Display*, XErrorEvent*)
 
 // The X server went away (it ended, or the connection broke): that is no end a
 // host asked for, so it ends with status 1, as GLUT's own window does. Both
-// connections may find out at once; one line says so.
+// connections may find out at once; one line says so, and the thread that finds
+// out second waits for the first to end the process, which would otherwise end
+// before that line was written.
 [[noreturn]] void endOnLostDisplay()
 {
     static std::atomic_flag told = ATOMIC_FLAG_INIT;
-    if (!told.test_and_set())
-        std::fprintf(stderr, "nimbral: lost the connection to the display \"%s\"\n", hostDisplayName());
+    if (told.test_and_set()) {
+        for (;;)
+            pause();
+    }
+    std::fprintf(stderr, "nimbral: lost the connection to the display \"%s\"\n", hostDisplayName());
     _exit(1);
 }
 
@@ -88,6 +93,12 @@ int endOnIoError(Display*)
 // (even with status 0) for a crash, and the screen-saver daemon logs it as one.
 // The standard action does exactly that; it is set again in case whoever started
 // us left a signal ignored.
+//
+// A write to a connection whose server has ended raises SIGPIPE, whose standard
+// action ends the process by that signal and without a word. The drawing loop
+// writes every frame, so it often learns of the end that way before any read
+// does: ignored, the write fails instead, and the X library reports the lost
+// connection as every other failure of it (endOnIoError).
 void endOnSignals()
 {
     struct sigaction standard {};
@@ -95,6 +106,9 @@ void endOnSignals()
     sigemptyset(&standard.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &standard, nullptr);
+    struct sigaction ignored = standard;
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignored, nullptr);
 }
 
 bool windowAttributes(Window window, XWindowAttributes& attributes)

@@ -3,6 +3,7 @@
 // --window-id or -window-id after /s, or in XSCREENSAVER_WINDOW.
 // GoogleTest first: Xlib's macros (None among them) would break its headers.
 #include "tests/app/app_fixture.h"
+#include "tests/support/frame_counter.h"
 
 #include <GL/glx.h>
 #include <X11/Xutil.h>
@@ -484,7 +485,11 @@ TEST_F(HostWindowTest, ALongDelayHoldsNothingOfTheHostsBack)
 
 // The X server ends under a Nimbral drawing there: no end a host asked for, so
 // it says so and ends with status 1, during a long pause too, and also when the
-// server destroys the host's window as it ends.
+// server destroys the host's window as it ends. The saver is stopped while the
+// server ends, as on a busy machine, so that as it goes on its drawing and its
+// watching thread both find the connections lost at once: the drawing may write
+// to its connection before it reads the end, and the thread that finds out second
+// must not end the process before the first has said why.
 TEST_F(HostWindowTest, ALostDisplayEndsWithStatusOne)
 {
     for (const bool onRoot : {true, false}) {
@@ -494,30 +499,33 @@ TEST_F(HostWindowTest, ALostDisplayEndsWithStatusOne)
             children_.push_back(startPrivateXServer(display));
             ChildProcess& server = children_.back();
             ASSERT_FALSE(display.empty()) << processOutput(server);
+            // The host's connection is left open and never used again: the
+            // server's end breaks it.
+            Display* host = XOpenDisplay(display.c_str());
+            ASSERT_NE(host, nullptr);
+            Window drawnInto = DefaultRootWindow(host);
             std::vector<std::string> arguments = {"-root"};
-            std::string drawnInto = "-root";
             if (!onRoot) {
-                // A host of its own on that server. Its connection is left open
-                // and never used again: the server's end breaks it.
-                Display* host = XOpenDisplay(display.c_str());
-                ASSERT_NE(host, nullptr);
-                const Window window = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 320, 240, 0, 0, 0);
-                XMapWindow(host, window);
+                drawnInto = XCreateSimpleWindow(host, drawnInto, 0, 0, 320, 240, 0, 0, 0);
+                XMapWindow(host, drawnInto);
                 XSync(host, False);
-                arguments = {"/s", "--window-id", hex(window)};
-                drawnInto = "-id " + hex(window);
+                arguments = {"/s", "--window-id", hex(drawnInto)};
             }
             if (delay != "-1")
                 arguments.insert(arguments.end(), {"--delay", delay});
+            FrameCounter frames;
+            ASSERT_TRUE(startCountingFrames(frames, drawnInto, display.c_str()));
             ChildProcess& saver = start(arguments, {"DISPLAY=" + display, "XSCREENSAVER_WINDOW"});
-            const std::string children = "xwininfo -display " + display + " " + drawnInto + " -children 2>/dev/null";
-            bool drawing = false;
-            for (double waited = 0; waited < 20 && !drawing; waited += 0.1) {
-                drawing = commandOutput(children).find(" 1 child") != std::string::npos;
-                pause(drawing ? 0 : 0.1);
-            }
-            ASSERT_TRUE(drawing) << processOutput(saver);
+            // Under way: past its first frame, and drawing on where it does not pause.
+            const long framesUnderWay = delay == "-1" ? 3 : 1;
+            long drawn = 0;
+            for (double waited = 0; waited < 20 && drawn < framesUnderWay && isRunning(saver); waited += 0.1)
+                drawn += framesDuring(frames, 0.1);
+            stopCountingFrames(frames);
+            ASSERT_GE(drawn, framesUnderWay) << processOutput(saver);
+            kill(saver.pid, SIGSTOP);
             stopProcess(server);
+            kill(saver.pid, SIGCONT);
             EXPECT_EQ(waitForExit(saver, 15), std::optional<int>(1));
             EXPECT_EQ(processOutput(saver), "nimbral: lost the connection to the display \"" + display + "\"\n");
         }

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-bool startCountingFrames(FrameCounter& counter, Window window)
+bool startCountingFrames(FrameCounter& counter, Window window, const char* displayName)
 {
-    counter.display = XOpenDisplay(nullptr);
+    counter.display = XOpenDisplay(displayName);
     int errorBase = 0;
     if (counter.display == nullptr || !XDamageQueryExtension(counter.display, &counter.eventBase, &errorBase))
         return false;

@@ -13,8 +13,9 @@ struct FrameCounter {
     Damage damage = 0;
 };
 
-// Starts counting on `window`; false when the server has no DAMAGE extension.
-bool startCountingFrames(FrameCounter& counter, Window window);
+// Starts counting on `window` of the display named (the test's X server when
+// none is); false when the server has no DAMAGE extension.
+bool startCountingFrames(FrameCounter& counter, Window window, const char* displayName = nullptr);
 void stopCountingFrames(FrameCounter& counter);
 // The reports that have come since the last call, all that the server sent
 // before this call included.
