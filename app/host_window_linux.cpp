@@ -93,12 +93,6 @@ int endOnIoError(Display*)
 // (even with status 0) for a crash, and the screen-saver daemon logs it as one.
 // The standard action does exactly that; it is set again in case whoever started
 // us left a signal ignored.
-//
-// A write to a connection whose server has ended raises SIGPIPE, whose standard
-// action ends the process by that signal and without a word. The drawing loop
-// writes every frame, so it often learns of the end that way before any read
-// does: ignored, the write fails instead, and the X library reports the lost
-// connection as every other failure of it (endOnIoError).
 void endOnSignals()
 {
     struct sigaction standard {};
@@ -106,8 +100,18 @@ void endOnSignals()
     sigemptyset(&standard.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &standard, nullptr);
-    struct sigaction ignored = standard;
+}
+
+// A write to a connection whose server has ended raises SIGPIPE, whose standard
+// action ends the process by that signal and without a word. The drawing loop
+// writes every frame, so it may learn of the end that way before any read does:
+// with the signal ignored the write fails instead, and the X library reports the
+// lost connection as it does every other (endOnIoError).
+void failWritesToAGoneServer()
+{
+    struct sigaction ignored {};
     ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
     sigaction(SIGPIPE, &ignored, nullptr);
 }
 
@@ -342,6 +346,7 @@ const char* hostDisplayName()
 HostWindowOpening openHostWindow(std::uint32_t window)
 {
     endOnSignals();
+    failWritesToAGoneServer();
     display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return HostWindowOpening::kNoDisplay;
