@@ -498,7 +498,8 @@ caseScreenSaverRestylesItsOwnWindow() {
   start "$installFolder"
   local windowedPid=$programPid older before
   older=$(findWindow "$title" 60) || fail "the windowed program's window did not open" || return 1
-  sleep 1
+  # Drawing on, with its window placed and framed as it stays.
+  wait_until 60 showsTrails "$older" || fail "no trails in the windowed program (lit share $shot)" || return 1
   before="$(geometryOf "$older") $(decorationsOf "$older")"
   start "$installFolder" /s
   local own="" window deadline=$((SECONDS + 60))
