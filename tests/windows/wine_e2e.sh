@@ -644,8 +644,9 @@ caseInstallsFromFoldersNamedOutsideTheCodePage() {
 
 # An older release installed first (the test build OlderVersion.exe, unpacked
 # as Install.exe with glut32.dll), then the current Install.exe: it offers the
-# replacement; No leaves the older copy and runs on in its window, Yes replaces
-# it and ends; after that, the same version offers nothing.
+# replacement; No leaves the older copy and runs on in its window; Yes while
+# the settings' preview runs it says to close them; Yes replaces it and ends;
+# after that, the same version offers nothing.
 caseOlderInstalledCopyIsOfferedForReplacement() {
   [ -f "$olderProgram" ] || fail "no older build at $olderProgram" || return 1
   local older=$scratch/older
@@ -663,6 +664,26 @@ caseOlderInstalledCopyIsOfferedForReplacement() {
   findWindow "$title" 60 >/dev/null || fail "the window did not open after No" || return 1
   endThroughWindow || return 1
   cmp -s "$older/Install.exe" "$system32/$installedName" || fail "No replaced the older copy" || return 1
+
+  # While the settings' preview runs the older copy, the copy over it is
+  # refused: the box says to close the settings.
+  startPreviewHost || return 1
+  startPreview "$system32/$installedName" /p "$hostHandle"
+  local preview=$programPid
+  waitForChild "$installedName" 152x112 || return 1
+  WINEDEBUG=+win start "$installFolder"
+  answerBox y || return 1
+  answerBox Return || return 1
+  endsWithZeroWithoutMainWindow "the older copy in use" || return 1
+  boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder." \
+    'Close the Screen Saver Settings (their preview runs the installed copy), then run Install.exe again.' ||
+    fail "the older copy in use: the box said: $(windowTexts | grep -F Error | head -n 1)" || return 1
+  detail="in use: $(windowTexts | grep -F Error | head -n 1 | cut -c 70-130)"
+  cmp -s "$older/Install.exe" "$system32/$installedName" || fail "the copy in use was replaced" || return 1
+  askHost destroy
+  programPid=$preview
+  finish $promptEnd || fail "the preview did not end with its host" || return 1
+  wait "$previewHostPid" 2>/dev/null
 
   start "$installFolder"
   answerBox y || return 1
