@@ -57,7 +57,8 @@ std::string missingGlutLibraryText(const std::string& reason)
 std::string unusableGlutLibraryText(const std::string& path, const LibraryCheck& check, const std::string& reason)
 {
     // Without the system's reason, the file was read as data: that is what it found.
-    std::string fault = "It could not be loaded" + std::string(reason.empty() ? ": it is not a 64-bit Windows library." : ".");
+    std::string fault = reason.empty() ? "It could not be loaded: it is not a 64-bit Windows library."
+                                       : "It could not be loaded.";
     if (check.fault == LibraryFault::kLacksFunction)
         fault = "It lacks " + check.missingFunction + ", which Nimbral draws with.";
     return "Nimbral can't use the GLUT library " + path + ".\n" + fault + reasonLine(reason) + "\n\n" +

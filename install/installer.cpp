@@ -154,11 +154,12 @@ void showCopyError(const char* error, const CopyResult& copy)
     showErrorBox(kMessageCaption, std::string(error) + "\n" + copy.failureReason + advice);
 }
 
-// The first copy of an installation, refused for lack of rights (Windows lets
+// The first copy of an installation, refused for lack of rights: Windows lets
 // only programs that run with the administrator's rights write to the system
-// folder, not every program an administrator starts): the program starts itself again with them, which
-// Windows asks the user to approve (User Account Control), to do the same work
-// without asking again. A start that is that one says what to do instead.
+// folder, not every program an administrator starts. The program starts itself
+// again with them, which Windows asks the user to approve (User Account
+// Control), to do the same work without asking again. A start that is that one
+// says what to do instead.
 void elevateOrExplain(const char* error, const CopyResult& copy, bool relaunched)
 {
     const std::string program = programPath();

@@ -262,7 +262,8 @@ TEST(InstallerRuns, AfterInstallingTheNextStartGoesOnWithoutABox)
     runInstaller();
     fakeSystem.operations.clear();
     runInstaller();
-    EXPECT_EQ(fakeSystem.operations, withTail(versionsCompared(kWineSystemFolder), sourcesFound(kWineSystemFolder, true)));
+    EXPECT_EQ(fakeSystem.operations,
+              withTail(versionsCompared(kWineSystemFolder), sourcesFound(kWineSystemFolder, true)));
 }
 
 // What is copied, for programs of every name, run from folders of every length
