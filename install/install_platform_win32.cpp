@@ -7,7 +7,10 @@
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <cwchar>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install/glut_library.h"
