@@ -77,6 +77,16 @@ bool registerPreviewClass()
     return RegisterClassExW(&previewClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// A settings dialog hands over a child window of its own, on this desktop. The
+// desktop window itself, a window of another desktop and one that hangs on no
+// desktop (a message-only window) are no preview: a child of the desktop window
+// would be a full-screen window of its own, above everything and never ended.
+bool isPreviewWindow(HWND window)
+{
+    const HWND desktop = GetDesktopWindow();
+    return window != desktop && IsWindow(window) && GetAncestor(GetAncestor(window, GA_ROOT), GA_PARENT) == desktop;
+}
+
 bool readHostSize()
 {
     RECT area{};
@@ -196,7 +206,7 @@ const char* hostDisplayName()
 HostWindowOpening openHostWindow(std::uint32_t window)
 {
     host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
-    if (!IsWindow(host) || !readHostSize() || !registerPreviewClass())
+    if (!isPreviewWindow(host) || !readHostSize() || !registerPreviewClass())
         return HostWindowOpening::kNoSuchWindow;
     // Disabled: no keyboard focus, and the host gets the clicks. No notice to the
     // host as the child comes and goes, which would wait on the dialog's thread.

@@ -127,6 +127,8 @@ void initGlut(StartRequest& request)
 
 int runNimbral(int argc, char** argv)
 {
+    // Before any library is loaded late: none from the program's own folder.
+    restrictLibrarySearch();
     StartRequest request =
         startRequestFor(argc, argv, std::getenv(kHostWindowVariable), hostWindowsSupported(),
                         commandLineConventions());

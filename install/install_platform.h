@@ -31,11 +31,24 @@ bool askYesNo(const std::string& caption, const std::string& text);
 // A modal box with an error icon and one OK button; returns when dismissed.
 void showErrorBox(const std::string& caption, const std::string& text);
 
+// The first argument of the process's command line, as the system passed it;
+// empty when there is none.
+std::string firstArgument();
+
+// Why a copy was refused, where what to do about it differs.
+enum class CopyRefusal {
+    kNone,
+    kAccessDenied,  // the user lacks the rights to write there
+    kInUse,         // another program has the file open (a running preview)
+    kOther,
+};
+
 // What a copy came to: the system's own words for why it failed ("Access is
 // denied."), or nothing when the file was copied.
 struct CopyResult {
     bool copied = false;
     std::string failureReason;
+    CopyRefusal refusal = CopyRefusal::kNone;
 };
 
 // Copies `source` (a full path, or a bare name looked up in the current directory) over
@@ -46,14 +59,32 @@ CopyResult copyFileReplacing(const std::string& source, const std::string& desti
 // nothing for a file without it, a folder or a missing path.
 void clearReadOnly(const std::string& path);
 
-// Loads the library by the system's search order and keeps it loaded. Nothing
-// when it loads; otherwise the system's own words for why not ("The specified
-// module could not be found.").
-std::optional<std::string> libraryLoadFailure(const std::string& name);
+// The whole content of a file, read as data; none when it cannot be read (a
+// missing file, a folder) or is far larger than any library.
+std::optional<std::string> fileContents(const std::string& path);
+
+// Loads the library of this full path and keeps it loaded. Nothing when it
+// loads; otherwise the system's own words for why not ("The specified module
+// could not be found."), the file's name put in where they name it.
+std::optional<std::string> libraryLoadFailure(const std::string& path);
+
+// Whether the library of this full path, loaded above, has the function.
+bool libraryHasFunction(const std::string& path, const char* function);
 
 // Starts `program` through the shell with these parameters in `folder`, shown
 // normally, and does not wait for it.
 void startProgram(const std::string& program, const std::string& parameters, const std::string& folder);
+
+// How a start with the administrator's rights came out.
+enum class ElevatedStart {
+    kEnded,     // it ran, with the rights the user approved, and has ended
+    kDeclined,  // the user declined the approval
+    kFailed,    // it could not be started at all
+};
+
+// Starts `program` again with these parameters and the administrator's rights,
+// which the system asks the user to approve, and waits until it ends.
+ElevatedStart startElevatedAndWait(const std::string& program, const std::string& parameters);
 
 // Ends the process with status 0. Only a test's fake returns from it.
 void endProcess();

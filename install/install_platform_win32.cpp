@@ -7,9 +7,13 @@
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <cwchar>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "install/glut_library.h"
 #include "install/install_platform.h"
 
 namespace {
@@ -50,9 +54,29 @@ std::wstring filePath(const std::string& path)
     return wide;
 }
 
+// Puts `file` where the system's words name "%1", and leaves out their other
+// inserts, which no call here fills.
+std::string withInserts(const std::string& text, const std::string& file)
+{
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%' || i + 1 == text.size() || text[i + 1] < '0' || text[i + 1] > '9') {
+            filled += text[i];
+            continue;
+        }
+        if (text[i + 1] == '1')
+            filled += file;
+        ++i;
+        while (i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9')
+            ++i;
+    }
+    return filled;
+}
+
 // The system's own words for an error code, in the user's language, as one
 // line: "Access is denied.". A code it has no words for is given as a number.
-std::string errorText(DWORD code)
+// Words that name a file ("Bad EXE format for %1.") name `file`.
+std::string errorText(DWORD code, const std::string& file = "")
 {
     wchar_t* message = nullptr;
     const DWORD length = FormatMessageW(
@@ -62,8 +86,26 @@ std::string errorText(DWORD code)
     LocalFree(message);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
         text.pop_back();
-    return text.empty() ? "Windows error " + std::to_string(code) + "." : text;
+    return text.empty() ? "Windows error " + std::to_string(code) + "." : withInserts(text, file);
 }
+
+CopyRefusal refusalOf(DWORD code)
+{
+    switch (code) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return CopyRefusal::kAccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return CopyRefusal::kInUse;
+    default:
+        return CopyRefusal::kOther;
+    }
+}
+
+// More than any library: a larger file is not read into memory.
+constexpr LONGLONG kLargestLibrary = 64LL * 1024 * 1024;
 
 }  // namespace
 
@@ -135,8 +177,9 @@ CopyResult copyFileReplacing(const std::string& source, const std::string& desti
     const std::wstring from = filePath(source);
     const std::wstring to = filePath(destination);
     if (CopyFileW(from.c_str(), to.c_str(), FALSE))
-        return {true, {}};
-    return {false, errorText(GetLastError())};
+        return {true, {}, CopyRefusal::kNone};
+    const DWORD error = GetLastError();
+    return {false, errorText(error), refusalOf(error)};
 }
 
 void clearReadOnly(const std::string& path)
@@ -150,18 +193,94 @@ void clearReadOnly(const std::string& path)
     SetFileAttributesW(file.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
 }
 
-std::optional<std::string> libraryLoadFailure(const std::string& name)
+std::string firstArgument()
 {
-    // Kept loaded: GLUT's calls then find it without a second search.
-    if (LoadLibraryW(wideText(name).c_str()) != nullptr)
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr)
+        return {};
+    std::string first = count > 1 ? utf8Text(arguments[1], wcslen(arguments[1])) : std::string();
+    LocalFree(arguments);
+    return first;
+}
+
+std::optional<std::string> fileContents(const std::string& path)
+{
+    const HANDLE file = CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    return errorText(GetLastError());
+    std::optional<std::string> contents;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size) && size.QuadPart <= kLargestLibrary) {
+        std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+        DWORD read = 0;
+        if (bytes.empty() || (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                              read == bytes.size()))
+            contents = std::move(bytes);
+    }
+    CloseHandle(file);
+    return contents;
+}
+
+std::optional<std::string> libraryLoadFailure(const std::string& path)
+{
+    // By its full path, so that no search is made; the libraries it needs come
+    // from the system folder (restrictLibrarySearch). Kept loaded: GLUT's late
+    // imports then find it loaded under its name, without a search.
+    if (LoadLibraryW(filePath(path).c_str()) != nullptr)
+        return std::nullopt;
+    const DWORD error = GetLastError();
+    const std::size_t lastSeparator = path.rfind('\\');
+    return errorText(error, lastSeparator == std::string::npos ? path : path.substr(lastSeparator + 1));
+}
+
+bool libraryHasFunction(const std::string& path, const char* function)
+{
+    const HMODULE library = GetModuleHandleW(filePath(path).c_str());
+    return library != nullptr && GetProcAddress(library, function) != nullptr;
+}
+
+ElevatedStart startElevatedAndWait(const std::string& program, const std::string& parameters)
+{
+    const std::wstring file = wideText(program);
+    const std::wstring arguments = wideText(parameters);
+    SHELLEXECUTEINFOW start{};
+    start.cbSize = sizeof start;
+    start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+    // The verb that has Windows ask the user for the administrator's approval.
+    start.lpVerb = L"runas";
+    start.lpFile = file.c_str();
+    start.lpParameters = arguments.c_str();
+    start.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&start))
+        return GetLastError() == ERROR_CANCELLED ? ElevatedStart::kDeclined : ElevatedStart::kFailed;
+    if (start.hProcess != nullptr) {
+        WaitForSingleObject(start.hProcess, INFINITE);
+        CloseHandle(start.hProcess);
+    }
+    return ElevatedStart::kEnded;
 }
 
 void startProgram(const std::string& program, const std::string& parameters, const std::string& folder)
 {
     ShellExecuteW(nullptr, L"open", wideText(program).c_str(), wideText(parameters).c_str(),
                   wideText(folder).c_str(), SW_SHOW);
+}
+
+void restrictLibrarySearch()
+{
+    // Windows 8 and later, and Windows 7 with its update KB2533623, have the
+    // call; it comes from kernel32.dll, one of the known libraries that are
+    // never taken from the program's folder.
+    using SetDirectories = BOOL(WINAPI*)(DWORD);
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto setDirectories = reinterpret_cast<SetDirectories>(
+        reinterpret_cast<void (*)()>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    if (setDirectories != nullptr && setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return;
+    // Without it, the current directory at least is taken out of the search.
+    SetDllDirectoryW(L"");
 }
 
 void endProcess()

@@ -33,6 +33,19 @@ constexpr char kSaverCopyError[] =
     "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.";
 constexpr char kLibraryCopyError[] =
     "Installation Error: Can't copy 'glut32.dll' to system folder.";
+// What to do where Windows' reason alone does not say it.
+constexpr char kAdministratorAdvice[] =
+    "Run Install.exe as an administrator: right-click it and choose \"Run as administrator\".";
+constexpr char kInUseAdvice[] =
+    "Close the Screen Saver Settings (their preview runs the installed copy), then run Install.exe again.";
+constexpr char kApprovalDeclined[] =
+    "Installing Nimbral ScreenSaver needs an administrator's approval, which was not given. Nothing was "
+    "changed.\n\nTo install it, run Install.exe again and choose Yes when Windows asks for the approval.";
+
+// The switch of the start that the installer makes of itself with the
+// administrator's rights: it does the installation the first start was asked
+// for, without asking again, and ends.
+constexpr char kInstallOnlySwitch[] = "/install";
 
 struct InstalledPaths {
     std::string folder;
@@ -47,10 +60,29 @@ struct SourcePaths {
     std::string library;
 };
 
+// What a start does about the installation once the user agrees.
+enum class Work {
+    kInstall,  // the screen saver, and the library where the system folder has none that works
+    kRepair,   // the library alone, beside an installed screen saver of this version or newer
+};
+
+struct Plan {
+    Work work;
+    bool replacing;  // the user agreed to replace an installed copy of the screen saver
+    std::string question;
+};
+
 std::string updatePrompt(const std::string& installed, const std::string& running)
 {
     return "An older Nimbral ScreenSaver (" + installed + ") is installed.\n\nWould you like to replace it with " +
            running + "?";
+}
+
+std::string repairPrompt(LibraryFault fault)
+{
+    const char* state = fault == LibraryFault::kMissing ? "is missing" : "cannot be used";
+    return std::string("Nimbral ScreenSaver is installed, but its GLUT library glut32.dll ") + state +
+           ".\n\nWould you like to put a working one in place?";
 }
 
 // The question for an installed file: offered only when the running program's
@@ -98,41 +130,106 @@ SourcePaths findSources()
     return {program, folder + kGlutLibraryName};
 }
 
-// The library is needed beside the program only where the system folder has none.
-bool libraryAtHand(const InstalledPaths& installed, const SourcePaths& sources)
+// The box for a library that nothing at hand can replace: the one the
+// installation would rely on is named, and what to do.
+std::string noUsableLibraryText(const InstalledPaths& installed, const LibraryCheck& installedLibrary,
+                                const SourcePaths& sources, const LibraryCheck& sourceLibrary)
 {
-    return entryKind(installed.library) != EntryKind::kMissing || entryKind(sources.library) == EntryKind::kFile;
+    if (sourceLibrary.fault != LibraryFault::kMissing)
+        return unusableGlutLibraryText(sources.library, sourceLibrary, "");
+    if (installedLibrary.fault != LibraryFault::kMissing)
+        return unusableGlutLibraryText(installed.library, installedLibrary, "");
+    return missingGlutLibraryText("");
 }
 
 // A failure box: the error's own line, then the system's reason on a line of its
-// own, so that the user knows what to do about it.
+// own, and what to do where the reason alone does not say it.
 void showCopyError(const char* error, const CopyResult& copy)
 {
-    showErrorBox(kMessageCaption, std::string(error) + "\n" + copy.failureReason);
+    std::string advice;
+    if (copy.refusal == CopyRefusal::kAccessDenied)
+        advice = std::string("\n\n") + kAdministratorAdvice;
+    if (copy.refusal == CopyRefusal::kInUse)
+        advice = std::string("\n\n") + kInUseAdvice;
+    showErrorBox(kMessageCaption, std::string(error) + "\n" + copy.failureReason + advice);
 }
 
-// `replacing`: the user agreed to replace the installed copy. A read-only mark,
-// as copies from discs and some administrators leave, must not stop that.
-void installFiles(const InstalledPaths& installed, const SourcePaths& sources, bool replacing)
+// The first copy of an installation, refused for lack of rights: Windows lets
+// only programs that run with the administrator's rights write to the system
+// folder, not every program an administrator starts. The program starts itself
+// again with them, which Windows asks the user to approve (User Account
+// Control), to do the same work without asking again. A start that is that one
+// says what to do instead.
+void elevateOrExplain(const char* error, const CopyResult& copy, bool relaunched)
 {
-    if (replacing)
-        clearReadOnly(installed.saver);
-    const CopyResult saver = copyFileReplacing(sources.saver, installed.saver);
-    // Nothing more, so that a failed copy leaves the system as it was: no
-    // library without its program, and the control panel not asked to select a
-    // file that is missing or was not replaced.
-    if (!saver.copied) {
-        showCopyError(kSaverCopyError, saver);
+    const std::string program = programPath();
+    if (relaunched || program.empty()) {
+        showCopyError(error, copy);
         return;
     }
+    switch (startElevatedAndWait(program, kInstallOnlySwitch)) {
+    case ElevatedStart::kEnded:
+        return;
+    case ElevatedStart::kDeclined:
+        showErrorBox(kMessageCaption, kApprovalDeclined);
+        return;
+    case ElevatedStart::kFailed:
+        showCopyError(error, copy);
+        return;
+    }
+}
+
+// Whether the first copy went through; where it did not, the user has been told,
+// or the elevated start has done the work.
+bool firstCopy(const char* error, const std::string& source, const std::string& destination, bool relaunched)
+{
+    const CopyResult copy = copyFileReplacing(source, destination);
+    if (copy.copied)
+        return true;
+    if (copy.refusal == CopyRefusal::kAccessDenied)
+        elevateOrExplain(error, copy, relaunched);
+    else
+        showCopyError(error, copy);
+    return false;
+}
+
+void installFiles(const InstalledPaths& installed, const SourcePaths& sources, const Plan& plan,
+                  bool copiesLibrary, bool relaunched)
+{
+    // A read-only mark, as copies from discs and some administrators leave,
+    // must not stop a replacement the user agreed to.
+    if (plan.replacing)
+        clearReadOnly(installed.saver);
+    // Nothing more where it fails, so that a failed copy leaves the system as it
+    // was: no library without its program, and the control panel not asked to
+    // select a file that is missing or was not replaced.
+    if (!firstCopy(kSaverCopyError, sources.saver, installed.saver, relaunched))
+        return;
     // Not waited for.
     startProgram(kControlPanelProgram, kControlPanelPrefix + installed.saver, installed.folder);
-    // A library already there is never replaced, whatever its version.
-    if (entryKind(installed.library) != EntryKind::kMissing)
+    // A library there that works is never replaced, whatever its version.
+    if (!copiesLibrary)
         return;
     const CopyResult library = copyFileReplacing(sources.library, installed.library);
     if (!library.copied)
         showCopyError(kLibraryCopyError, library);
+}
+
+// What this start offers, once the screen saver's entry is known and the
+// library checked: nothing when all is in place, or when nothing at hand could
+// mend what is wrong.
+std::optional<Plan> planFor(EntryKind present, const std::optional<std::string>& question,
+                            const InstalledPaths& installed, const SourcePaths& sources,
+                            const LibraryCheck& installedLibrary, const LibraryCheck& sourceLibrary)
+{
+    if (question)
+        return Plan{Work::kInstall, present == EntryKind::kFile, *question};
+    // A library that a 64-bit program cannot load, or that lacks what Nimbral
+    // calls, serves no program that a working one could break.
+    if (present != EntryKind::kFile || installedLibrary.fault == LibraryFault::kNone ||
+        sourceLibrary.fault != LibraryFault::kNone || sources.library == installed.library)
+        return std::nullopt;
+    return Plan{Work::kRepair, false, repairPrompt(installedLibrary.fault)};
 }
 
 }  // namespace
@@ -144,21 +241,37 @@ void runInstaller()
         showErrorBox(kMessageCaption, kNoSystemFolderError);
         return;
     }
+    const bool relaunched = firstArgument() == kInstallOnlySwitch;
     const InstalledPaths installed{folder, folder + kInstalledSaverSuffix, folder + kInstalledLibrarySuffix};
     const EntryKind present = entryKind(installed.saver);
-    const std::optional<std::string> question = installQuestion(present, installed.saver);
-    if (!question)
+    // A folder of the screen saver's name is left alone, and what it holds.
+    if (present == EntryKind::kFolder && !relaunched)
         return;
+    const std::optional<std::string> question = installQuestion(present, installed.saver);
     const SourcePaths sources = findSources();
-    // Not asked, when Yes could only install a program that cannot start.
-    if (!libraryAtHand(installed, sources)) {
-        showErrorBox(kMessageCaption, missingGlutLibraryText(""));
+    const LibraryCheck installedLibrary = checkGlutLibraryFile(installed.library);
+    const bool copiesLibrary = installedLibrary.fault != LibraryFault::kNone;
+    const LibraryCheck sourceLibrary = copiesLibrary ? checkGlutLibraryFile(sources.library) : LibraryCheck{};
+    const std::optional<Plan> plan = planFor(present, question, installed, sources, installedLibrary, sourceLibrary);
+    if (!plan) {
+        // The elevated start has nothing left to do.
+        if (relaunched)
+            endProcess();
+        return;
+    }
+    // Not asked, when Yes could only install a program that cannot start. A
+    // library that fails the check is never copied.
+    if (copiesLibrary && sourceLibrary.fault != LibraryFault::kNone) {
+        showErrorBox(kMessageCaption, noUsableLibraryText(installed, installedLibrary, sources, sourceLibrary));
         endProcess();
         return;
     }
     // Nothing remembers a No: the next start asks again.
-    if (!askYesNo(kMessageCaption, *question))
+    if (!relaunched && !askYesNo(kMessageCaption, plan->question))
         return;
-    installFiles(installed, sources, present == EntryKind::kFile);
+    if (plan->work == Work::kRepair)
+        firstCopy(kLibraryCopyError, sources.library, installed.library, relaunched);
+    else
+        installFiles(installed, sources, *plan, copiesLibrary, relaunched);
     endProcess();
 }

@@ -7,3 +7,6 @@ void runInstaller() {}
 
 // GLUT is linked as usual here: without it the program would not have started.
 void requireGlutLibrary() {}
+
+// The loader takes libraries from the system's own folders here.
+void restrictLibrarySearch() {}

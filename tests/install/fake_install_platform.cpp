@@ -1,10 +1,13 @@
 #include "tests/install/fake_install_platform.h"
 
 #include "install/install_platform.h"
+#include "tests/install/library_images.h"
 
 FakeInstallSystem fakeSystem;
 const char kFileNotFoundReason[] = "The system cannot find the file specified.";
 const char kAccessDeniedReason[] = "Access is denied.";
+const char kSharingViolationReason[] =
+    "The process cannot access the file because it is being used by another process.";
 
 bool operator==(const Operation& left, const Operation& right)
 {
@@ -72,18 +75,49 @@ void showErrorBox(const std::string& caption, const std::string& text)
     record("showErrorBox", {caption, text});
 }
 
-// Like the system: a file over a folder or a read-only file is refused, a file
-// over a file replaces it.
+std::string firstArgument()
+{
+    record("firstArgument", {});
+    return fakeSystem.firstArgument;
+}
+
+// Like the system: a file over a folder or a read-only file is refused, as is
+// one into the system folder without the rights it needs, or over a file in
+// use; a file over a file replaces it.
 CopyResult copyFileReplacing(const std::string& source, const std::string& destination)
 {
     record("copyFileReplacing", {source, destination});
     const auto file = fakeSystem.files.find(source);
     if (file == fakeSystem.files.end())
-        return {false, kFileNotFoundReason};
-    if (fakeSystem.folders.count(destination) != 0 || fakeSystem.readOnly.count(destination) != 0)
-        return {false, kAccessDeniedReason};
+        return {false, kFileNotFoundReason, CopyRefusal::kOther};
+    const bool lacksRights = fakeSystem.systemFolderNeedsAdministrator && !fakeSystem.elevated &&
+                             destination.rfind(fakeSystem.systemFolder + "\\", 0) == 0;
+    if (fakeSystem.folders.count(destination) != 0 || fakeSystem.readOnly.count(destination) != 0 || lacksRights)
+        return {false, kAccessDeniedReason, CopyRefusal::kAccessDenied};
+    if (fakeSystem.inUse.count(destination) != 0)
+        return {false, kSharingViolationReason, CopyRefusal::kInUse};
     fakeSystem.files[destination] = file->second;
-    return {true, {}};
+    const auto content = fakeSystem.contents.find(source);
+    if (content != fakeSystem.contents.end())
+        fakeSystem.contents[destination] = content->second;
+    else
+        fakeSystem.contents.erase(destination);
+    return {true, {}, CopyRefusal::kNone};
+}
+
+std::optional<std::string> fileContents(const std::string& path)
+{
+    record("fileContents", {path});
+    if (fakeSystem.files.count(path) == 0)
+        return std::nullopt;
+    const auto content = fakeSystem.contents.find(path);
+    return content != fakeSystem.contents.end() ? content->second : glutLibraryImage();
+}
+
+ElevatedStart startElevatedAndWait(const std::string& program, const std::string& parameters)
+{
+    record("startElevatedAndWait", {program, parameters});
+    return fakeSystem.elevatedStart;
 }
 
 void clearReadOnly(const std::string& path)
@@ -92,10 +126,16 @@ void clearReadOnly(const std::string& path)
     fakeSystem.readOnly.erase(path);
 }
 
-std::optional<std::string> libraryLoadFailure(const std::string& name)
+std::optional<std::string> libraryLoadFailure(const std::string& path)
 {
-    record("libraryLoadFailure", {name});
+    record("libraryLoadFailure", {path});
     return fakeSystem.libraryLoadFailure;
+}
+
+// Not recorded: it is asked of every entry point in turn.
+bool libraryHasFunction(const std::string& /*path*/, const char* function)
+{
+    return fakeSystem.functionsLacking.count(function) == 0;
 }
 
 void startProgram(const std::string& program, const std::string& parameters, const std::string& folder)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "install/file_version.h"
+#include "install/install_platform.h"
 
 struct Operation {
     std::string name;
@@ -32,8 +33,21 @@ struct FakeInstallSystem {
     std::set<std::string> folders;
     // Files marked read-only: a copy over one is refused until the mark is cleared.
     std::set<std::string> readOnly;
+    // What files hold, where it matters: a file of `files` not named here
+    // holds a 64-bit glut32.dll with every entry point Nimbral may call.
+    std::map<std::string, std::string> contents;
+    // Files another program has open: a copy over one is refused.
+    std::set<std::string> inUse;
+    // Only a process with the administrator's rights may write to the system folder.
+    bool systemFolderNeedsAdministrator = false;
+    bool elevated = false;
+    // How a start asked for the administrator's rights comes out.
+    ElevatedStart elevatedStart = ElevatedStart::kEnded;
+    std::string firstArgument;
     // Why the GLUT library does not load; none: it loads.
     std::optional<std::string> libraryLoadFailure;
+    // Entry points the loaded GLUT library lacks.
+    std::set<std::string> functionsLacking;
     bool answerYes = false;
     std::vector<Operation> operations;
 };
@@ -43,6 +57,7 @@ extern FakeInstallSystem fakeSystem;
 // The reasons the fake's copies give, as Windows words them.
 extern const char kFileNotFoundReason[];
 extern const char kAccessDeniedReason[];
+extern const char kSharingViolationReason[];
 
 // A fresh system whose folder is `folder`, or whose lookup fails when it is empty.
 void resetFakeSystem(const std::string& folder);

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "install/glut_library.h"
 #include "install/installer.h"
 #include "tests/install/fake_install_platform.h"
+#include "tests/install/library_images.h"
 
 namespace {
 
@@ -28,6 +31,8 @@ const std::string kWineSystemFolder = "C:\\windows\\system32";
 const std::string kProgramFolder = "C:\\Users\\me\\Downloads\\Nimbral";
 const FileVersion kRunningVersion{{1, 0, 0, 0}};
 const std::string kMissingLibraryBox = std::string(kMissingGlutLibraryLine) + "\n\n" + kMissingGlutLibraryAdvice;
+const std::string kAdministratorAdvice =
+    "Run Install.exe as an administrator: right-click it and choose \"Run as administrator\".";
 
 std::string besideProgram(const std::string& name)
 {
@@ -56,17 +61,20 @@ std::string updatePrompt(const std::string& installed, const std::string& runnin
 }
 
 Operation lookUp() { return {"systemFolder", {}}; }
+Operation argument() { return {"firstArgument", {}}; }
 Operation lookUpProgram() { return {"programPath", {}}; }
 Operation kindOf(const std::string& path) { return {"entryKind", {path}}; }
+Operation contentsOf(const std::string& path) { return {"fileContents", {path}}; }
 Operation versionOf(const std::string& path) { return {"fileVersion", {path}}; }
 Operation ask(const std::string& text = kPrompt) { return {"askYesNo", {kCaption, text}}; }
 Operation errorBox(const std::string& text) { return {"showErrorBox", {kCaption, text}}; }
 Operation end() { return {"endProcess", {}}; }
 Operation clearMark(const std::string& path) { return {"clearReadOnly", {path}}; }
+Operation elevate() { return {"startElevatedAndWait", {besideProgram("Install.exe"), "/install"}}; }
 
-Operation copyErrorBox(const std::string& error, const std::string& reason)
+Operation copyErrorBox(const std::string& error, const std::string& reason, const std::string& advice = "")
 {
-    return errorBox(error + "\n" + reason);
+    return errorBox(error + "\n" + reason + (advice.empty() ? "" : "\n\n" + advice));
 }
 
 Operation copy(const std::string& source, const std::string& destination)
@@ -80,37 +88,45 @@ Operation askControlPanel(const std::string& folder)
             {"Rundll32.exe", "desk.cpl,InstallScreenSaver " + saverPath(folder), folder}};
 }
 
-// The calls that find the files to copy, and that the library is at hand:
-// in the system folder already, or else beside the program.
-Operations sourcesFound(const std::string& folder, bool libraryInstalled)
+Operations withTail(Operations head, const Operations& tail)
 {
-    Operations calls{lookUpProgram(), kindOf(libraryPath(folder))};
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// A library file checked as data: whether it is there, and what it holds.
+Operations libraryChecked(const std::string& path, bool present)
+{
+    return present ? Operations{kindOf(path), contentsOf(path)} : Operations{kindOf(path)};
+}
+
+// The calls that find the files to copy and check the library: the system
+// folder's, and where that one is missing the one beside the program.
+Operations sourcesFound(const std::string& folder, bool libraryInstalled, bool librarySource = true)
+{
+    Operations calls = withTail({lookUpProgram()}, libraryChecked(libraryPath(folder), libraryInstalled));
     if (!libraryInstalled)
-        calls.push_back(kindOf(besideProgram("glut32.dll")));
+        calls = withTail(calls, libraryChecked(besideProgram("glut32.dll"), librarySource));
     return calls;
+}
+
+// The calls that look at the installed screen saver, before any version is read.
+Operations saverLookedAt(const std::string& folder)
+{
+    return {lookUp(), argument(), kindOf(saverPath(folder))};
 }
 
 // The calls up to and including the question of a first installation.
 Operations untilAsked(const std::string& folder, bool libraryInstalled = false)
 {
-    Operations calls{lookUp(), kindOf(saverPath(folder))};
-    const Operations found = sourcesFound(folder, libraryInstalled);
-    calls.insert(calls.end(), found.begin(), found.end());
-    calls.push_back(ask());
-    return calls;
+    return withTail(withTail(saverLookedAt(folder), sourcesFound(folder, libraryInstalled)), {ask()});
 }
 
 // The calls that compare the versions of an installed file and the program.
 Operations versionsCompared(const std::string& folder)
 {
-    return {lookUp(), kindOf(saverPath(folder)), lookUpProgram(), versionOf(besideProgram("Install.exe")),
-            versionOf(saverPath(folder))};
-}
-
-Operations withTail(Operations head, const Operations& tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
+    return withTail(saverLookedAt(folder),
+                    {lookUpProgram(), versionOf(besideProgram("Install.exe")), versionOf(saverPath(folder))});
 }
 
 // The installation after Yes, with both sources beside the program;
@@ -120,8 +136,7 @@ Operations installation(const std::string& f, bool copiesLibrary, bool replacing
     Operations calls;
     if (replacing)
         calls.push_back(clearMark(saverPath(f)));
-    calls.insert(calls.end(), {copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f),
-                               kindOf(libraryPath(f))});
+    calls.insert(calls.end(), {copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f)});
     if (copiesLibrary)
         calls.push_back(copy(besideProgram("glut32.dll"), libraryPath(f)));
     calls.push_back(end());
@@ -175,9 +190,9 @@ void setUpSystem(const InstallCase& c)
 }
 
 const InstallCase kCases[] = {
-    {"InstalledCopyOfTheSameVersion", kWineSystemFolder, kBothSources | kSaverInstalled, true, versionsCompared},
-    {"FolderCountsAsInstalled", kWineSystemFolder, kBothSources | kSaverFolder, true,
-     [](const std::string& f) { return Operations{lookUp(), kindOf(saverPath(f))}; }},
+    {"InstalledCopyOfTheSameVersion", kWineSystemFolder, kBothSources | kSaverInstalled | kLibraryInstalled, true,
+     [](const std::string& f) { return withTail(versionsCompared(f), sourcesFound(f, true)); }},
+    {"FolderCountsAsInstalled", kWineSystemFolder, kBothSources | kSaverFolder, true, saverLookedAt},
     {"AnswerNo", kWineSystemFolder, kBothSources, false, [](const std::string& f) { return untilAsked(f); }},
     {"AnswerYesCopiesBoth", kWineSystemFolder, kBothSources, true, installsBoth},
     {"ExistingLibraryUntouched", kWineSystemFolder, kBothSources | kLibraryInstalled, true,
@@ -192,14 +207,15 @@ const InstallCase kCases[] = {
     {"LibraryCopyRefusedGivesTheReason", kWineSystemFolder, kBothSources | kLibraryUnwritable, true,
      [](const std::string& f) {
          return withTail(untilAsked(f), {copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f),
-                                         kindOf(libraryPath(f)), copy(besideProgram("glut32.dll"), libraryPath(f)),
-                                         copyErrorBox(kLibraryCopyError, kAccessDeniedReason), end()});
+                                         copy(besideProgram("glut32.dll"), libraryPath(f)),
+                                         copyErrorBox(kLibraryCopyError, kAccessDeniedReason, kAdministratorAdvice),
+                                         end()});
      }},
     // Nothing is asked that could only install a program that cannot start.
     {"NoLibraryAnywhereSaysSoBeforeAsking", kWineSystemFolder, kSaverSource, true,
      [](const std::string& f) {
-         Operations calls{lookUp(), kindOf(saverPath(f))};
-         return withTail(withTail(calls, sourcesFound(f, false)), {errorBox(kMissingLibraryBox), end()});
+         return withTail(withTail(saverLookedAt(f), sourcesFound(f, false, false)),
+                         {errorBox(kMissingLibraryBox), end()});
      }},
     {"FolderNotFound", "", kBothSources, true,
      [](const std::string&) { return Operations{lookUp(), errorBox(kNoFolderError)}; }},
@@ -207,8 +223,10 @@ const InstallCase kCases[] = {
     // built whole, far past the 260 characters of the ANSI calls.
     {"Folder300", folderOfLength(300), kBothSources, true, installsBoth},
     {"Folder5000", folderOfLength(5000), kBothSources, true, installsBoth},
+    // No library anywhere to put in place: nothing is offered here, and the
+    // first GLUT call's check says what is wrong.
     {"Folder5000InstalledCopyFound", folderOfLength(5000), kSaverInstalled | kSaverSource, true,
-     versionsCompared},
+     [](const std::string& f) { return withTail(versionsCompared(f), sourcesFound(f, false, false)); }},
 };
 
 class InstallerTest : public testing::TestWithParam<InstallCase> {};
@@ -244,7 +262,8 @@ TEST(InstallerRuns, AfterInstallingTheNextStartGoesOnWithoutABox)
     runInstaller();
     fakeSystem.operations.clear();
     runInstaller();
-    EXPECT_EQ(fakeSystem.operations, versionsCompared(kWineSystemFolder));
+    EXPECT_EQ(fakeSystem.operations,
+              withTail(versionsCompared(kWineSystemFolder), sourcesFound(kWineSystemFolder, true)));
 }
 
 // What is copied, for programs of every name, run from folders of every length
@@ -325,8 +344,9 @@ TEST(InstallerUpdates, OffersToReplaceOnlyAnOlderInstalledCopy)
         // Without the program's own version the installed one is not read.
         if (!c.running)
             expected.pop_back();
+        expected = withTail(expected, sourcesFound(kWineSystemFolder, true));
         if (c.question)
-            expected = withTail(withTail(expected, sourcesFound(kWineSystemFolder, true)), {ask(*c.question)});
+            expected.push_back(ask(*c.question));
         EXPECT_EQ(fakeSystem.operations, expected);
     }
 }
@@ -337,8 +357,10 @@ TEST(InstallerUpdates, ProgramPathUnknownOffersNothing)
     fakeSystem.programPath = "";
     fakeSystem.files = {{saverPath(kWineSystemFolder), FileVersion{{0, 9, 0, 0}}}};
     runInstaller();
+    const std::string f = kWineSystemFolder;
     EXPECT_EQ(fakeSystem.operations,
-              (Operations{lookUp(), kindOf(saverPath(kWineSystemFolder)), lookUpProgram()}));
+              withTail(saverLookedAt(f), {lookUpProgram(), lookUpProgram(), kindOf(libraryPath(f)),
+                                          kindOf("glut32.dll")}));
 }
 
 // Yes installs as a first installation does, the library copied only when
@@ -375,22 +397,242 @@ TEST(InstallerUpdates, YesReplacesTheOlderCopyEvenReadOnlyNoLeavesIt)
     }
 }
 
-// Before the first GLUT call: a library that loads lets start-up go on; one that
-// does not gives the box that names it, with the system's reason, and the end.
-TEST(GlutLibrary, MissingLibraryGivesTheBoxWithTheReasonAndEnds)
+// A library that fails the check as data is never copied, and one in the
+// system folder that fails it is replaced by a good one beside the program;
+// with no good one at hand, nothing is asked or installed, and the box names
+// the file that is wrong.
+TEST(InstallerLibraries, OnlyALibraryThatPassesTheCheckIsCopiedOrKept)
 {
+    const std::string f = kWineSystemFolder;
+    const std::string text = "not a library\r\n";
+    const std::string thirtyTwoBit = libraryImage({"glutInit"}, {kMachineX86, true});
+    const std::string incomplete = glutLibraryImageWithout("glutSwapBuffers");
+    const std::string notLoadable = "It could not be loaded: it is not a 64-bit Windows library.";
+    const std::string lacks = "It lacks glutSwapBuffers, which Nimbral draws with.";
+    auto unusable = [&](const std::string& path, const std::string& fault) {
+        return errorBox("Nimbral can't use the GLUT library " + path + ".\n" + fault + "\n\n" +
+                        kUnusableGlutLibraryAdvice);
+    };
+    const struct {
+        const char* what;
+        std::optional<std::string> installed, beside;  // none: no file
+        Operations outcome;                            // after the checks
+    } cases[] = {
+        {"a text in the system folder is replaced", text, glutLibraryImage(),
+         withTail({ask()}, installation(f, true))},
+        {"a 32-bit one in the system folder is replaced", thirtyTwoBit, glutLibraryImage(),
+         withTail({ask()}, installation(f, true))},
+        {"an incomplete one in the system folder is replaced", incomplete, glutLibraryImage(),
+         withTail({ask()}, installation(f, true))},
+        {"a 32-bit one beside the program is never copied", std::nullopt, thirtyTwoBit,
+         {unusable(besideProgram("glut32.dll"), notLoadable), end()}},
+        {"an incomplete one beside the program is never copied", text, incomplete,
+         {unusable(besideProgram("glut32.dll"), lacks), end()}},
+        {"a text in the system folder and none beside the program", text, std::nullopt,
+         {unusable(libraryPath(f), notLoadable), end()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(f);
+        fakeSystem.answerYes = true;
+        fakeSystem.files[besideProgram("Install.exe")] = kRunningVersion;
+        for (const auto& [path, content] : {std::pair{libraryPath(f), c.installed},
+                                            std::pair{besideProgram("glut32.dll"), c.beside}}) {
+            if (content) {
+                fakeSystem.files[path] = std::nullopt;
+                fakeSystem.contents[path] = *content;
+            }
+        }
+        runInstaller();
+        const Operations checks =
+            withTail(withTail({lookUpProgram()}, libraryChecked(libraryPath(f), c.installed.has_value())),
+                     libraryChecked(besideProgram("glut32.dll"), c.beside.has_value()));
+        EXPECT_EQ(fakeSystem.operations, withTail(withTail(saverLookedAt(f), checks), c.outcome));
+    }
+}
+
+// The screen saver installed at this version or a newer one, its library
+// missing or unusable: a start beside a good library offers to put it back,
+// and Yes copies it alone.
+TEST(InstallerLibraries, ARunBesideAGoodLibraryOffersToRepairTheInstalledOne)
+{
+    const std::string f = kWineSystemFolder;
+    const std::string missingPrompt =
+        "Nimbral ScreenSaver is installed, but its GLUT library glut32.dll is missing.\n\nWould you like to put "
+        "a working one in place?";
+    const std::string unusablePrompt =
+        "Nimbral ScreenSaver is installed, but its GLUT library glut32.dll cannot be used.\n\nWould you like to "
+        "put a working one in place?";
+    for (const bool present : {false, true}) {
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(std::string(present ? "unusable" : "missing") + (yes ? ", Yes" : ", No"));
+            resetFakeSystem(f);
+            fakeSystem.answerYes = yes;
+            fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
+                                {besideProgram("glut32.dll"), std::nullopt},
+                                {saverPath(f), FileVersion{{1, 1, 0, 0}}}};
+            if (present) {
+                fakeSystem.files[libraryPath(f)] = std::nullopt;
+                fakeSystem.contents[libraryPath(f)] = "not a library";
+            }
+            runInstaller();
+            Operations expected = withTail(withTail(versionsCompared(f), {lookUpProgram()}),
+                                           libraryChecked(libraryPath(f), present));
+            expected = withTail(withTail(expected, libraryChecked(besideProgram("glut32.dll"), true)),
+                                {ask(present ? unusablePrompt : missingPrompt)});
+            if (yes)
+                expected = withTail(expected, {copy(besideProgram("glut32.dll"), libraryPath(f)), end()});
+            EXPECT_EQ(fakeSystem.operations, expected);
+            // A good library is there only after Yes.
+            EXPECT_EQ(fakeSystem.files.count(libraryPath(f)) == 1 && fakeSystem.contents.count(libraryPath(f)) == 0,
+                      yes);
+        }
+    }
+}
+
+// The first copy refused for lack of rights: the program starts itself again
+// with the administrator's rights, to install only, and waits for it; the
+// user's refusal of the approval gets a box of its own, and a start that could
+// not be made the copy's box with what to do.
+TEST(InstallerElevation, ARefusedCopyAsksForTheAdministratorsApprovalOnce)
+{
+    const std::string f = kWineSystemFolder;
+    const std::string declined =
+        "Installing Nimbral ScreenSaver needs an administrator's approval, which was not given. Nothing was "
+        "changed.\n\nTo install it, run Install.exe again and choose Yes when Windows asks for the approval.";
+    const struct {
+        const char* what;
+        ElevatedStart outcome;
+        Operations after;
+    } cases[] = {
+        {"the approved start did the work", ElevatedStart::kEnded, {end()}},
+        {"the approval declined", ElevatedStart::kDeclined, {errorBox(declined), end()}},
+        {"no start made", ElevatedStart::kFailed,
+         {copyErrorBox(kSaverCopyError, kAccessDeniedReason, kAdministratorAdvice), end()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(f);
+        fakeSystem.answerYes = true;
+        fakeSystem.systemFolderNeedsAdministrator = true;
+        fakeSystem.elevatedStart = c.outcome;
+        fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}, {besideProgram("glut32.dll"), {}}};
+        runInstaller();
+        const Operations expected =
+            withTail(untilAsked(f), {copy(besideProgram("Install.exe"), saverPath(f)), lookUpProgram(), elevate()});
+        EXPECT_EQ(fakeSystem.operations, withTail(expected, c.after));
+        EXPECT_EQ(fakeSystem.files.count(saverPath(f)), 0u);
+    }
+}
+
+// The start with the installing switch asks nothing: with the rights it
+// installs, or repairs, and ends; nothing to do, it ends; refused all the same,
+// it says what to do and never asks for the approval again.
+TEST(InstallerElevation, TheElevatedStartInstallsWithoutAskingOrSaysWhatToDo)
+{
+    const std::string f = kWineSystemFolder;
+    const struct {
+        const char* what;
+        bool elevated;
+        bool saverInstalled;
+        bool libraryInstalled;
+        Operations expected;
+    } cases[] = {
+        {"installs", true, false, false,
+         withTail(withTail(saverLookedAt(f), sourcesFound(f, false)), installation(f, true))},
+        {"repairs", true, true, false,
+         withTail(withTail(versionsCompared(f), sourcesFound(f, false)),
+                  {copy(besideProgram("glut32.dll"), libraryPath(f)), end()})},
+        {"nothing to do", true, true, true, withTail(withTail(versionsCompared(f), sourcesFound(f, true)), {end()})},
+        {"refused all the same", false, false, false,
+         withTail(withTail(saverLookedAt(f), sourcesFound(f, false)),
+                  {copy(besideProgram("Install.exe"), saverPath(f)), lookUpProgram(),
+                   copyErrorBox(kSaverCopyError, kAccessDeniedReason, kAdministratorAdvice), end()})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(f);
+        fakeSystem.firstArgument = "/install";
+        fakeSystem.systemFolderNeedsAdministrator = true;
+        fakeSystem.elevated = c.elevated;
+        fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}, {besideProgram("glut32.dll"), {}}};
+        if (c.saverInstalled)
+            fakeSystem.files[saverPath(f)] = kRunningVersion;
+        if (c.libraryInstalled)
+            fakeSystem.files[libraryPath(f)] = std::nullopt;
+        runInstaller();
+        EXPECT_EQ(fakeSystem.operations, c.expected);
+    }
+}
+
+// An installed copy that a running preview holds open: the box says to close
+// the settings, and nothing else is done.
+TEST(InstallerUpdates, ACopyInUseSaysToCloseTheScreenSaverSettings)
+{
+    const std::string f = kWineSystemFolder;
+    resetFakeSystem(f);
+    fakeSystem.answerYes = true;
+    fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
+                        {besideProgram("glut32.dll"), {}},
+                        {saverPath(f), FileVersion{{0, 9, 0, 0}}},
+                        {libraryPath(f), {}}};
+    fakeSystem.inUse.insert(saverPath(f));
+    runInstaller();
+    const Operations expected = withTail(withTail(versionsCompared(f), sourcesFound(f, true)),
+                                         {ask(updatePrompt("0.9.0", "1.0.0")), clearMark(saverPath(f)),
+                                          copy(besideProgram("Install.exe"), saverPath(f))});
+    EXPECT_EQ(fakeSystem.operations,
+              withTail(expected, {copyErrorBox(kSaverCopyError, kSharingViolationReason,
+                                               "Close the Screen Saver Settings (their preview runs the installed "
+                                               "copy), then run Install.exe again."),
+                                  end()}));
+}
+
+// Before the first GLUT call: the library beside the program, else the system
+// folder's, loaded by its full path; one that does not load, or lacks an entry
+// point, gives the box that says so, with the system's reason, and the end.
+TEST(GlutLibrary, EveryLibraryFaultGivesItsOwnBoxBeforeTheFirstGlutCall)
+{
+    const std::string f = kWineSystemFolder;
     const std::string notFound = "The specified module could not be found.";
-    for (const bool loads : {true, false}) {
-        SCOPED_TRACE(loads ? "loads" : "does not load");
-        resetFakeSystem(kWineSystemFolder);
-        if (!loads)
-            fakeSystem.libraryLoadFailure = notFound;
+    const std::string badFormat = "Bad EXE format for glut32.dll.";
+    const struct {
+        const char* what;
+        bool beside, installed;
+        std::optional<std::string> loadFailure;
+        std::set<std::string> lacking;
+        std::string box;  // empty: none
+    } cases[] = {
+        {"beside the program", true, true, std::nullopt, {}, ""},
+        {"in the system folder", false, true, std::nullopt, {}, ""},
+        {"nowhere", false, false, notFound, {},
+         std::string(kMissingGlutLibraryLine) + "\n" + notFound + "\n\n" + kMissingGlutLibraryAdvice},
+        {"not loadable", false, true, badFormat, {},
+         "Nimbral can't use the GLUT library " + libraryPath(f) + ".\nIt could not be loaded.\n" + badFormat +
+             "\n\n" + kUnusableGlutLibraryAdvice},
+        {"lacking an entry point", true, false, std::nullopt, {"glutIdleFunc"},
+         "Nimbral can't use the GLUT library " + besideProgram("glut32.dll") +
+             ".\nIt lacks glutIdleFunc, which Nimbral draws with.\n\n" + kUnusableGlutLibraryAdvice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(f);
+        if (c.beside)
+            fakeSystem.files[besideProgram("glut32.dll")] = std::nullopt;
+        if (c.installed)
+            fakeSystem.files[libraryPath(f)] = std::nullopt;
+        fakeSystem.libraryLoadFailure = c.loadFailure;
+        fakeSystem.functionsLacking = c.lacking;
         requireGlutLibrary();
-        Operations expected{{"libraryLoadFailure", {"glut32.dll"}}};
-        if (!loads)
-            expected = withTail(expected, {errorBox(std::string(kMissingGlutLibraryLine) + "\n" + notFound +
-                                                    "\n\n" + kMissingGlutLibraryAdvice),
-                                           end()});
+        const std::string used = c.beside ? besideProgram("glut32.dll") : libraryPath(f);
+        Operations expected{lookUpProgram(), kindOf(besideProgram("glut32.dll"))};
+        if (!c.beside)
+            expected.push_back(lookUp());
+        expected.push_back({"libraryLoadFailure", {used}});
+        if (c.loadFailure)
+            expected.push_back(kindOf(used));
+        if (!c.box.empty())
+            expected = withTail(expected, {errorBox(c.box), end()});
         EXPECT_EQ(fakeSystem.operations, expected);
     }
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Lists the entry points a Windows program imports from glut32.dll and fails on
 # any that a classic glut32.dll lacks (cmake/classic-glut32-exports.txt): the
-# installer keeps whatever glut32.dll the system folder holds already, and a
-# missing entry point stops the program with a system error box.
+# installer keeps a working glut32.dll that the system folder holds already,
+# and a missing entry point stops the program with a system error box. Fails
+# too when the program imports, when it starts, any library but Windows' known
+# system libraries (its KnownDLLs, which are only ever taken from the system
+# folder): Windows looks for any other first in the program's own folder,
+# mostly the Downloads folder, where a web page can leave a file of that name.
 #   glut_imports_check.sh PROGRAM.exe
-# The program loads glut32.dll late (cmake/glut32-delay-load.cmake). The linker
+# The program loads glut32.dll late (cmake/delay-load.cmake). The linker
 # records no delay-load directory for such imports, so objdump lists them
 # nowhere; their names lie in the file as the hint and name entries that the
 # loading code reads them by, and are read from there. Imports in the ordinary
@@ -33,10 +37,21 @@ fi
 imports=$(printf '%s\n%s\n' "$ordinary" "$late" | sed '/^$/d' | sort -u)
 [ -n "$imports" ] || { echo "$program imports nothing from glut32.dll" >&2; exit 1; }
 
+# Windows' KnownDLLs (HKLM\System\CurrentControlSet\Control\Session Manager\KnownDLLs).
+known='advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 gdiplus imagehlp imm32 kernel32 msctf msvcrt
+normaliz nsi ole32 oleaut32 psapi rpcrt4 sechost setupapi shcore shell32 shlwapi user32 wldap32 ws2_32'
+atStart=$("$objdump" -p "$program" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sed 's/\.dll$//' | sort -u)
+searched=$(comm -23 <(echo "$atStart") <(tr ' ' '\n' <<<"$known" | sed '/^$/d' | sort -u))
+if [ -n "$searched" ]; then
+  echo "$program imports, when it starts, libraries that Windows looks for in its own folder first:" >&2
+  echo "$searched" | sed 's/^/  /' >&2
+  exit 1
+fi
+
 unknown=$(comm -23 <(echo "$imports") <(grep -v '^#' "$classic" | sort -u))
 if [ -n "$unknown" ]; then
   echo "$program imports from glut32.dll what a classic glut32.dll lacks:" >&2
   echo "$unknown" | sed 's/^/  /' >&2
   exit 1
 fi
-echo "$program imports $(echo "$imports" | wc -l) entry points from glut32.dll, all classic"
+echo "$program imports $(echo "$imports" | wc -l) entry points from glut32.dll, all classic, and only known system libraries when it starts"

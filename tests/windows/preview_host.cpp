@@ -9,6 +9,9 @@
 //   minimise        "ok"
 //   restore         "ok"
 //   close-child     asks every child window to close, as the settings do; "ok"
+//   not-hosts       "DESKTOP MESSAGE-ONLY": the handles of windows that are no
+//                   settings' window, the desktop window and a message-only
+//                   window of this program, in decimal
 //   destroy         "ok", then the window is destroyed and the program ends
 // The end of the input ends it too. Its own thread keeps handling the window's
 // messages meanwhile, as a dialog does: a child's process may wait on it.
@@ -115,6 +118,11 @@ void runCommand(const std::string& command)
     } else if (command == "close-child") {
         EnumChildWindows(host, closeChild, 0);
         answer("ok");
+    } else if (command == "not-hosts") {
+        const HWND messageOnly = CreateWindowExW(0, L"PreviewHost", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                                 GetModuleHandleW(nullptr), nullptr);
+        answer(std::to_string(reinterpret_cast<std::uintptr_t>(GetDesktopWindow())) + " " +
+               std::to_string(reinterpret_cast<std::uintptr_t>(messageOnly)));
     } else if (command == "destroy") {
         answer("ok");
         DestroyWindow(host);

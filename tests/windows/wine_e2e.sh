@@ -22,6 +22,16 @@ olderProgram=$(dirname "$dist")/build-nimbral/tests/windows/OlderVersion.exe
 # notice of a change of monitors.
 previewHost=$(dirname "$dist")/build-nimbral/tests/windows/PreviewHost.exe
 sendDisplayChange=$(dirname "$dist")/build-nimbral/tests/windows/SendDisplayChange.exe
+# Libraries that must never serve the program: a GLU32.dll as a web page could
+# leave beside Install.exe, which leaves a file "GLU32.dll.ran" beside itself
+# when it runs, and a 64-bit glut32.dll that exports glutInit alone.
+plantedLibrary=$(dirname "$dist")/build-nimbral/tests/windows/GLU32.dll
+incompleteGlut32=$(dirname "$dist")/build-nimbral/tests/windows/incomplete-glut32/glut32.dll
+# A library that a 64-bit program cannot load, from the MinGW packages.
+thirtyTwoBitLibrary=/usr/i686-w64-mingw32/lib/zlib1.dll
+# Windows' own search order for GLU32.dll: the program's folder first. Wine
+# otherwise takes its own library whatever lies there.
+readonly plantingOverride='glu32=n,b'
 readonly caption='OpenGL Nimbral ScreenSaver'
 readonly title='Nimbral!'
 readonly installedName='Nimbral (OpenGL).scr'
@@ -307,13 +317,16 @@ caseNoLetsTheSwitchDecide() {
 }
 
 # Yes with the default button (Return), then with y: both copy the two files
-# and end with 0, without opening the window, whatever the switch. Started from
+# and end with 0, without opening the window, whatever the switch, and without
+# asking for the administrator's approval. Started from
 # the folder `from` (by default the files' own) by the program's full path.
 checkYesInstalls() {
   uninstall
-  start "${from:-$installFolder}" "$@"
+  WINEDEBUG=+exec start "${from:-$installFolder}" "$@"
   answerBox "$key" || return 1
   endsWithZeroWithoutMainWindow || return 1
+  ! grep -q 'verb=L"runas"' "$scratch/program.log" ||
+    fail "the administrator's approval was asked for, though the system folder is writable" || return 1
   cmp -s "$installFolder/Install.exe" "$system32/$installedName" ||
     fail "'$installedName' is not a copy of Install.exe" || return 1
   cmp -s "$installFolder/glut32.dll" "$system32/glut32.dll" ||
@@ -443,22 +456,13 @@ casePreviewDrawsInTheSettingsWindow() {
 }
 
 # A preview never offers to install: the settings start previews of files
-# wherever they lie. And a handle that names no window ends it silently, 0.
-casePreviewShowsNoBoxAndEndsSilentlyOnBadHandles() {
-  startPreviewHost || return 1
-  local closed=$hostHandle
-  uninstall
-  startPreview "$installFolder/Install.exe" /p "$hostHandle"
-  waitForChild Install.exe 152x112 || return 1
-  ! windowIsOpen "$caption" || fail "a box appeared for a preview of a copy not installed" || return 1
-  askHost destroy
-  finish 5 || fail "the preview did not end with its host" || return 1
-  wait "$previewHostPid" 2>/dev/null
-  cp "$installFolder/Install.exe" "$system32/$installedName"
-  cp "$installFolder/glut32.dll" "$system32/"
-
+# wherever they lie. And a handle that names no settings' window ends it
+# silently, 0: none, one that is no number, one of a window gone, the desktop
+# window (whose child would be a full-screen window of its own) and a
+# message-only window.
+checkEndsSilentlyOn() {
   local handle
-  for handle in '/p' '/p 0' '/p:0' '/p 12ab' "/p $closed" "/p:$closed"; do
+  for handle in "$@"; do
     # Word splitting gives the switch and the handle as two arguments.
     # shellcheck disable=SC2086
     startPreview "$system32/$installedName" $handle
@@ -466,6 +470,25 @@ casePreviewShowsNoBoxAndEndsSilentlyOnBadHandles() {
     [ "$exitStatus" = 0 ] || fail "$handle: exit status $exitStatus" || return 1
     ! windowIsOpen "$caption" || fail "$handle: a box appeared" || return 1
   done
+}
+casePreviewShowsNoBoxAndEndsSilentlyOnBadHandles() {
+  startPreviewHost || return 1
+  local closed=$hostHandle desktop messageOnly
+  askHost not-hosts && read -r desktop messageOnly <<<"$reply" && [ -n "$messageOnly" ] ||
+    fail "the preview host said '$reply' of windows that are no host" || return 1
+  uninstall
+  startPreview "$installFolder/Install.exe" /p "$hostHandle"
+  waitForChild Install.exe 152x112 || return 1
+  ! windowIsOpen "$caption" || fail "a box appeared for a preview of a copy not installed" || return 1
+  askHost close-child
+  finish 5 || fail "the preview did not end with its child" || return 1
+  cp "$installFolder/Install.exe" "$system32/$installedName"
+  cp "$installFolder/glut32.dll" "$system32/"
+  checkEndsSilentlyOn "/p $desktop" "/p:$messageOnly" || return 1
+  detail="the desktop window $desktop and a message-only window $messageOnly refused"
+  askHost destroy
+  wait "$previewHostPid" 2>/dev/null
+  checkEndsSilentlyOn '/p' '/p 0' '/p:0' '/p 12ab' "/p $closed" "/p:$closed"
 }
 
 # The window covers the screen without decorations, and a second screen-saver
@@ -621,8 +644,9 @@ caseInstallsFromFoldersNamedOutsideTheCodePage() {
 
 # An older release installed first (the test build OlderVersion.exe, unpacked
 # as Install.exe with glut32.dll), then the current Install.exe: it offers the
-# replacement; No leaves the older copy and runs on in its window, Yes replaces
-# it and ends; after that, the same version offers nothing.
+# replacement; No leaves the older copy and runs on in its window; Yes while
+# the settings' preview runs it says to close them; Yes replaces it and ends;
+# after that, the same version offers nothing.
 caseOlderInstalledCopyIsOfferedForReplacement() {
   [ -f "$olderProgram" ] || fail "no older build at $olderProgram" || return 1
   local older=$scratch/older
@@ -640,6 +664,26 @@ caseOlderInstalledCopyIsOfferedForReplacement() {
   findWindow "$title" 60 >/dev/null || fail "the window did not open after No" || return 1
   endThroughWindow || return 1
   cmp -s "$older/Install.exe" "$system32/$installedName" || fail "No replaced the older copy" || return 1
+
+  # While the settings' preview runs the older copy, the copy over it is
+  # refused: the box says to close the settings.
+  startPreviewHost || return 1
+  startPreview "$system32/$installedName" /p "$hostHandle"
+  local preview=$programPid
+  waitForChild "$installedName" 152x112 || return 1
+  WINEDEBUG=+win start "$installFolder"
+  answerBox y || return 1
+  answerBox Return || return 1
+  endsWithZeroWithoutMainWindow "the older copy in use" || return 1
+  boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder." \
+    'Close the Screen Saver Settings (their preview runs the installed copy), then run Install.exe again.' ||
+    fail "the older copy in use: the box said: $(windowTexts | grep -F Error | head -n 1)" || return 1
+  detail="in use: $(windowTexts | grep -F Error | head -n 1 | cut -c 70-130)"
+  cmp -s "$older/Install.exe" "$system32/$installedName" || fail "the copy in use was replaced" || return 1
+  askHost destroy
+  programPid=$preview
+  finish $promptEnd || fail "the preview did not end with its host" || return 1
+  wait "$previewHostPid" 2>/dev/null
 
   start "$installFolder"
   answerBox y || return 1
@@ -742,6 +786,106 @@ caseRenamedDownloadInstallsItself() {
     fail "beside Install.exe: the installed copy is not the program that ran"
 }
 
+# --- libraries beside the program and in the system folder -------------------------
+
+# Fails when the planted GLU32.dll ran in `folder` (its file "GLU32.dll.ran",
+# in whatever case Wine names it).
+plantedLibraryNeverRan() {
+  local ran
+  ran=$(find "$1" -maxdepth 1 -iname 'glu32.dll.ran')
+  [ -z "$ran" ] || fail "the GLU32.dll beside the program ran ${2:-}"
+}
+
+# A GLU32.dll left beside Install.exe, with Windows' search order: the
+# program started plainly draws its window, and the screen saver covers the
+# screen, and neither runs it. (The start made with "runas" is checked as the
+# ordinary user.)
+caseAPlantedLibraryBesideTheProgramNeverRuns() {
+  [ -f "$plantedLibrary" ] || fail "no planted library at $plantedLibrary" || return 1
+  local folder=$scratch/planted window
+  mkdir -p "$folder"
+  cp "$dist/Install.exe" "$dist/glut32.dll" "$plantedLibrary" "$folder/"
+  cp "$dist/Install.exe" "$system32/$installedName"
+  cp "$dist/glut32.dll" "$system32/"
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$plantingOverride" startIn "$folder" "$folder/Install.exe"
+  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
+  wait_until 60 showsTrails "$window" || { fail "no trails in the window (lit share $shot)"; endThroughWindow; return 1; }
+  endThroughWindow || return 1
+  plantedLibraryNeverRan "$folder" "in the windowed program" || return 1
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$plantingOverride" \
+    checkScreenSaverCoversTheScreen "$folder" "$folder/Install.exe" /s || return 1
+  plantedLibraryNeverRan "$folder" "in the screen saver"
+}
+
+# What the installed screen saver's start from the system folder said of a
+# glut32.dll there that it cannot use: its own box, answered, and the end 0.
+checkOwnBoxForGlut32() {
+  local what=$1
+  shift
+  WINEDEBUG=+win startIn "$emptyFolder" "$system32/$installedName" /s
+  answerBox Return || { why="$what: $why"; return 1; }
+  endsWithZeroWithoutMainWindow "$what" || return 1
+  boxSaid "$@" || fail "$what: the box said: $(windowTexts | grep -F glut32 | head -n 1)" || return 1
+  ! boxSaid '%1' || fail "$what: the box shows %1: $(windowTexts | grep -F '%1' | head -n 1)" || return 1
+  ! grep -qi 'c06d007f' "$scratch/program.log" || fail "$what: a late import raised its exception"
+}
+
+# Install.exe run again beside its glut32.dll, the same version installed and
+# the system folder's glut32.dll `state` ("is missing", "cannot be used"):
+# Yes puts it back, byte for byte.
+checkRepaired() {
+  local what=$1 state=$2
+  WINEDEBUG=+win start "$installFolder"
+  answerBox y || { why="$what: $why"; return 1; }
+  endsWithZeroWithoutMainWindow "$what" || return 1
+  boxSaid "its GLUT library glut32.dll $state" || fail "$what: the question said: $(windowTexts | head -n 1)" ||
+    return 1
+  cmp -s "$dist/glut32.dll" "$system32/glut32.dll" || fail "$what: glut32.dll was not put back"
+}
+
+# A glut32.dll in the system folder that a 64-bit program cannot load (a text,
+# a 32-bit library), that lacks what Nimbral calls, or none at all: the
+# installed screen saver says so in its own box, and Install.exe run again
+# repairs it, after which the screen saver starts. One beside Install.exe that
+# cannot be loaded is never copied, and nothing is installed.
+caseBrokenGlut32IsExplainedRepairedAndNeverCopied() {
+  [ -f "$incompleteGlut32" ] || fail "no incomplete glut32.dll at $incompleteGlut32" || return 1
+  cp "$dist/Install.exe" "$system32/$installedName"
+  echo 'not a library' >"$system32/glut32.dll"
+  # Wine's reason is "Bad EXE format for %1.", with the file's name put in.
+  checkOwnBoxForGlut32 "a text" "Nimbral can't use the GLUT library C:" 'system32' \
+    'It could not be loaded.' 'glut32.dll.' 'run Install.exe from there' || return 1
+  detail="a text: $(windowTexts | grep -F glut32 | head -n 1 | cut -c 1-130)"
+  checkRepaired "a text" "cannot be used" || return 1
+  if [ -f "$thirtyTwoBitLibrary" ]; then
+    cp "$thirtyTwoBitLibrary" "$system32/glut32.dll"
+    checkRepaired "a 32-bit library" "cannot be used" || return 1
+  else
+    detail="$detail; no 32-bit library at $thirtyTwoBitLibrary"
+  fi
+  rm "$system32/glut32.dll"
+  checkRepaired "none" "is missing" || return 1
+  startIn "$emptyFolder" "$system32/$installedName" /s
+  findWindow "$title" 60 >/dev/null || fail "the screen saver did not open once repaired" || return 1
+  endThroughWindow || return 1
+
+  cp "$incompleteGlut32" "$system32/glut32.dll"
+  checkOwnBoxForGlut32 "glutInit alone" 'It lacks glut' 'which Nimbral draws with.' || return 1
+  detail="$detail; glutInit alone: $(windowTexts | grep -F 'It lacks' | head -n 1 | cut -c 1-90)"
+
+  local folder=$scratch/broken-beside
+  mkdir -p "$folder"
+  cp "$dist/Install.exe" "$folder/"
+  echo 'not a library' >"$folder/glut32.dll"
+  uninstall
+  WINEDEBUG=+win startIn "$folder" "$folder/Install.exe"
+  answerBox Return || return 1
+  endsWithZeroWithoutMainWindow "beside Install.exe" || return 1
+  boxSaid "Nimbral can't use the GLUT library Z:" 'It could not be loaded: it is not a 64-bit Windows library.' ||
+    fail "beside Install.exe: the box said: $(windowTexts | grep -F glut32 | head -n 1)" || return 1
+  ! installed || fail "beside Install.exe: something was installed"
+}
+
 # --- an ordinary user -------------------------------------------------------------
 
 # As root, Wine ignores a file's read-only mark and every folder's permissions:
@@ -785,8 +929,11 @@ removeTestUser() {
 
 # An older copy installed and marked read-only (attrib +r): the newer program,
 # answered Yes, replaces it with itself. Then a system folder the user cannot
-# write to: the box keeps its line and adds Windows' reason on a line of its
-# own, and glut32.dll is not copied without the program.
+# write to: the program starts itself once with the verb "runas", for the
+# administrator's approval; that start, refused all the same (Wine has no User
+# Account Control, and runs it as the same user), shows the box with its line,
+# Windows' reason on a line of its own and what to do, and glut32.dll is not
+# copied without the program. A GLU32.dll beside it never runs meanwhile.
 checkAsOrdinaryUser() {
   local folder=$userHome/Downloads renamed
   renamed="$folder/Install (1).exe"
@@ -806,16 +953,24 @@ checkAsOrdinaryUser() {
 
   rm -f "$userSystem32/$installedName" "$userSystem32/glut32.dll"
   chmod a-w "$userSystem32"
-  WINEDEBUG=+win startAsTestUser "$folder" "$renamed"
+  cp "$plantedLibrary" "$folder/"
+  chown "$testUser:$testUser" "$folder/GLU32.dll"
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$plantingOverride" WINEDEBUG=+win,+exec startAsTestUser "$folder" "$renamed"
   answerBox y || return 1
+  # The box of the start made with the verb "runas", which Wine runs as the same user.
   answerBox Return || return 1
   endsWithZeroWithoutMainWindow "unwritable folder" || return 1
-  # Wine words the reason as Windows does.
-  boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.\\nAccess denied." ||
-    boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.\\nAccess is denied." ||
+  local elevated
+  elevated=$(sed 's/\r$//' "$scratch/program.log" | grep 'SHELL_execute.*verb=L"runas"')
+  [ "$(grep -c . <<<"$elevated")" = 1 ] && grep -qF 'Install (1).exe" parm=L"/install"' <<<"$elevated" ||
+    fail "not one start of the program itself with \"runas\": '$elevated'" || return 1
+  # Wine words the reason as "Access denied.", Windows as "Access is denied.".
+  boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.\\nAccess" \
+    'Run Install.exe as an administrator: right-click it and choose \"Run as administrator\".' ||
     fail "the box said: $(windowTexts | grep -F Error | head -n 1)" || return 1
   detail="the box said: $(windowTexts | grep -F Error | head -n 1)"
-  [ ! -e "$userSystem32/glut32.dll" ] || fail "glut32.dll was copied without the program"
+  [ ! -e "$userSystem32/glut32.dll" ] || fail "glut32.dll was copied without the program" || return 1
+  plantedLibraryNeverRan "$folder" "in the start made with \"runas\""
 }
 caseAsAnOrdinaryUserReadOnlyCopyReplacedAndFailedCopyExplained() {
   [ -f "$olderProgram" ] || fail "no older build at $olderProgram" || return 1
@@ -1050,6 +1205,8 @@ cases=(
   caseYesInstallsWhenStartedFromTheSystemFolder
   caseWithoutGlut32OurBoxNamesItAndEndsWithZero
   caseRenamedDownloadInstallsItself
+  caseAPlantedLibraryBesideTheProgramNeverRuns
+  caseBrokenGlut32IsExplainedRepairedAndNeverCopied
   caseAsAnOrdinaryUserReadOnlyCopyReplacedAndFailedCopyExplained
   caseInstallsFromFoldersNamedOutsideTheCodePage
   caseOlderInstalledCopyIsOfferedForReplacement
