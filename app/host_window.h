@@ -23,15 +23,17 @@ bool hostWindowsSupported();
 // which is drawn on as into a host's window (the classic hacks' -root).
 constexpr std::uint32_t kRootWindow = 0;
 
-// The display host windows are looked for on, by the name messages show
-// (DISPLAY's value); empty where none is named.
+// The display host windows are looked for on, by the name messages show (the
+// one given to openHostWindow, or else DISPLAY's value); empty where none is named.
 const char* hostDisplayName();
 
 // Makes, inside the host's window (or the root window, kRootWindow) and covering it (as much of it as a screen can
 // show and the driver can draw), a child window of a visual that GL can draw
 // into, and makes its context current. Selects nothing
 // on the host but its structure changes, so the host keeps its input and pointer.
-HostWindowOpening openHostWindow(std::uint32_t window);
+// `displayName` is the display to open where the platform has displays (the
+// command line's -display), nullptr for the usual one.
+HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName);
 
 // The loop that stands in for GLUT's: before the first frame and after every
 // change of the host's size `reshape`, then `idle` and, when a redisplay was

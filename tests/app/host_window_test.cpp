@@ -237,39 +237,51 @@ bool rootEventsAreFree()
     return !refused;
 }
 
-// The root window is drawn on as a host's window: the classic hacks' -root, or
-// a daemon that names it. It is neither resized nor robbed of events.
-TEST_F(HostWindowTest, TheRootWindowAsHostIsCoveredWithoutAFramableWindow)
+// A user's window, as a real program draws it, in the root's top-left corner
+// where the cloud never reaches; once its picture stands still.
+Window openUsersWindow(std::vector<ChildProcess>& children, ScreenImage& picture)
+{
+    children.push_back(startProcess("/usr/bin/xmessage", {"-geometry", "+0+0", "A window of the user's"}, {}));
+    const Window window = waitForWindow("xmessage", 10);
+    if (window != 0)
+        picture = settledPicture(window);
+    return window;
+}
+
+// The root window is drawn on itself, as the classic hacks draw with -root or
+// a daemon that names it: behind every other window, which stays as it was,
+// the root neither resized nor robbed of events, and its background as before
+// once a host's signal ends the drawing.
+TEST_F(HostWindowTest, TheRootIsDrawnOnBehindTheUsersWindows)
 {
     const Window root = DefaultRootWindow(testDisplay());
     const Geometry rootBefore = windowGeometry(root);
+    ScreenImage windowBefore;
+    const Window usersWindow = openUsersWindow(children_, windowBefore);
+    ASSERT_NE(usersWindow, 0u) << processOutput(children_.back());
+    const ScreenImage rootPictureBefore = grabWindow(root);
     const struct {
-        const char* name;
         std::vector<std::string> arguments;
         std::string environment;
-    } ways[] = {{"-root", {"-root"}, "XSCREENSAVER_WINDOW"},
-                {"XSCREENSAVER_WINDOW", {"/s"}, "XSCREENSAVER_WINDOW=" + hex(root)}};
+    } ways[] = {{{"--root"}, "XSCREENSAVER_WINDOW"},
+                {{"-root"}, "XSCREENSAVER_WINDOW"},
+                {{"-s", "--root"}, "XSCREENSAVER_WINDOW"},
+                {{"--root", "-s"}, "XSCREENSAVER_WINDOW"},
+                {{"/s"}, "XSCREENSAVER_WINDOW=" + hex(root)}};
     for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
+        SCOPED_TRACE(way.arguments[0] + " " + way.environment);
         const std::vector<Window> before = topLevelWindows();
         ChildProcess& saver = start(way.arguments, {way.environment});
         ASSERT_TRUE(waitForCloud(root, 20)) << processOutput(saver);
-        EXPECT_TRUE(windowsTitled(kTitle).empty());
-        std::vector<Window> added;
-        for (Window window : topLevelWindows())
-            if (std::find(before.begin(), before.end(), window) == before.end())
-                added.push_back(window);
-        ASSERT_EQ(added.size(), 1u);
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(testDisplay(), added[0], &attributes);
-        EXPECT_TRUE(attributes.override_redirect) << "no window manager frames it";
-        EXPECT_EQ(attributes.width, screenWidth());
+        EXPECT_EQ(topLevelWindows(), before) << "a window of its own";
+        EXPECT_EQ(differingShare(grabWindow(usersWindow), windowBefore, 0), 0.0) << "drawn over the user's window";
         EXPECT_EQ(windowGeometry(root).width, rootBefore.width);
         EXPECT_EQ(windowGeometry(root).height, rootBefore.height);
         EXPECT_TRUE(rootEventsAreFree()) << "it holds the root window's button presses or redirection";
         kill(saver.pid, SIGTERM);
         EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
         EXPECT_EQ(processOutput(saver), "");
+        EXPECT_EQ(differingShare(grabWindow(root), rootPictureBefore, 0), 0.0) << "the picture stays on the root";
     }
 }
 
