@@ -15,6 +15,7 @@ enum class HostWindowOpening {
     kInputOnly,      // a window that cannot show anything
     kNoGlVisual,     // no double-buffered RGBA visual with a depth buffer on its screen
     kNoDisplay,
+    kNoGlContext,    // a visual, but the display gives no context for it (indirect rendering refused)
 };
 
 bool hostWindowsSupported();

@@ -466,7 +466,7 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
     if (!claimHostWindow())
         return HostWindowOpening::kAlreadyServed;
     if (!makeContextCurrent(visual))
-        return HostWindowOpening::kNoGlVisual;
+        return HostWindowOpening::kNoGlContext;
     hostWidth = hostAttributes.width;
     hostHeight = hostAttributes.height;
     hostScreen = hostAttributes.screen;

@@ -343,6 +343,8 @@ const char* openingProblem(HostWindowOpening opening)
         return "no OpenGL visual on that window's screen";
     case HostWindowOpening::kNoDisplay:
         return "cannot open the display";
+    case HostWindowOpening::kNoGlContext:
+        return "no OpenGL context from the display";
     case HostWindowOpening::kOpened:
     case HostWindowOpening::kAlreadyServed:
         break;
@@ -354,6 +356,12 @@ void noteOpeningProblem(GivenValue& value, HostWindowOpening opening, const char
 {
     value.problem = openingProblem(opening);
     value.display.clear();
+    value.hint = nullptr;
+    if (opening == HostWindowOpening::kNoGlContext) {
+        value.display = displayName != nullptr ? displayName : "";
+        value.hint = "an X server started without +iglx gives no indirect one";
+        return;
+    }
     if (opening != HostWindowOpening::kNoDisplay)
         return;
     if (displayName == nullptr || displayName[0] == '\0')
@@ -367,6 +375,8 @@ std::string refusalMessage(const GivenValue& value)
     std::string problem = value.problem != nullptr ? value.problem : "";
     if (!value.display.empty())
         problem += " " + shownValue(value.display);
+    if (value.hint != nullptr)
+        problem += std::string(" (") + value.hint + ")";
     if (value.missing)
         return "nimbral: " + value.source + ": " + problem;
     return "nimbral: " + value.source + " " + shownValue(value.text) + ": " + problem;

@@ -20,6 +20,7 @@ struct GivenValue {
     bool missing = false;           // no value to show: the option ends the command line, or takes none
     const char* problem = nullptr;  // what is wrong with it, or nullptr
     std::string display;            // the display the problem names, if any
+    const char* hint = nullptr;     // what to do about it, after the display, or nullptr
 };
 
 struct StartRequest {
@@ -80,13 +81,15 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
 const char* openingProblem(HostWindowOpening opening);
 
 // Refuses `value` with the reason its window could not be opened; a display
-// that cannot be reached is named (`displayName`, empty when none is).
+// that cannot be reached, or gives no GL context, is named (`displayName`,
+// empty when none is).
 void noteOpeningProblem(GivenValue& value, HostWindowOpening opening, const char* displayName);
 
 // The one line for standard error: the source, the value (in double quotes,
 // with line ends, control characters and other bytes outside printable ASCII
 // escaped, and cut after kLongestShownValue bytes with "..." and its length
-// after the quotes) and what is wrong with it.
+// after the quotes) and what is wrong with it, then the display it names and
+// the hint, in parentheses.
 std::string refusalMessage(const GivenValue& value);
 constexpr std::size_t kLongestShownValue = 48;
 

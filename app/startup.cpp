@@ -120,6 +120,8 @@ void initGlut(StartRequest& request)
 {
     requireGlutLibrary();
     glutInit(&request.glutArgumentCount, request.glutArguments);
+    const GivenValue& display = request.displayValue;
+    reportDisplayErrorsInOneLine(display.given ? display.text.c_str() : nullptr);
     request.coversScreen = request.glutArgumentCount > 1;
 }
 

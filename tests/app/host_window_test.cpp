@@ -466,6 +466,47 @@ TEST_F(HostWindowTest, ADisplayThatCannotBeReachedIsRefusedWithOneLine)
             EXPECT_EQ(processOutput(child), c.expected + "\n");
         }
     }
+    // The display the command line names, whatever DISPLAY says.
+    ChildProcess& named = start({"--root", "--display", ended}, {"DISPLAY=:0", "XSCREENSAVER_WINDOW"});
+    EXPECT_EQ(waitForExit(named, 10), std::optional<int>(1));
+    EXPECT_EQ(processOutput(named), "nimbral: --root: cannot open the display \"" + ended + "\"\n");
+}
+
+// A host's start draws on the display the command line names, in either
+// form, as the classic hacks do; DISPLAY need not be set.
+TEST_F(HostWindowTest, DrawsOnTheDisplayTheCommandLineNames)
+{
+    std::string display;
+    children_.push_back(startPrivateXServer(display));
+    ASSERT_FALSE(display.empty()) << processOutput(children_.back());
+    Display* other = XOpenDisplay(display.c_str());
+    ASSERT_NE(other, nullptr);
+    const Window root = DefaultRootWindow(other);
+    const Window host = XCreateSimpleWindow(other, root, 0, 0, 320, 240, 0, 0, 0);
+    XMapWindow(other, host);
+    XSync(other, False);
+    const struct {
+        std::vector<std::string> arguments;
+        Window drawnInto;
+    } cases[] = {
+        {{"-root", "-display", display}, root},
+        {{"--root", "--display=" + display}, root},
+        {{"-s", "--display", display, "--window-id", hex(host)}, host},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        FrameCounter frames;
+        ASSERT_TRUE(startCountingFrames(frames, c.drawnInto, display.c_str()));
+        ChildProcess& saver = start(c.arguments, {"DISPLAY", "XSCREENSAVER_WINDOW"});
+        long drawn = 0;
+        for (double waited = 0; waited < 20 && drawn < 3 && isRunning(saver); waited += 0.1)
+            drawn += framesDuring(frames, 0.1);
+        stopCountingFrames(frames);
+        EXPECT_GE(drawn, 3) << processOutput(saver);
+        kill(saver.pid, SIGTERM);
+        EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
+    }
+    XCloseDisplay(other);
 }
 
 // However long the pause after each frame, the host's new size is drawn at

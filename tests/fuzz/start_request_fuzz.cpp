@@ -106,6 +106,8 @@ void checkMessage(const GivenValue& value)
     // The fuzzer's displays need no escaping: see kDisplay.
     if (!value.display.empty())
         end += " \"" + value.display + "\"";
+    if (value.hint != nullptr)
+        end += std::string(" (") + value.hint + ")";
     check(message.compare(0, start.size(), start) == 0, "the message does not name the source");
     if (value.missing) {
         check(message == start + end, "the message of a missing value is not source and problem");
@@ -201,7 +203,8 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     if (!window.given)
         return;
     for (const HostWindowOpening opening : {HostWindowOpening::kNoSuchWindow, HostWindowOpening::kInputOnly,
-                                            HostWindowOpening::kNoGlVisual, HostWindowOpening::kNoDisplay}) {
+                                            HostWindowOpening::kNoGlVisual, HostWindowOpening::kNoDisplay,
+                                            HostWindowOpening::kNoGlContext}) {
         for (const char* display : {kDisplay, ""}) {
             GivenValue refusedOpening = window;
             noteOpeningProblem(refusedOpening, opening, display);
