@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "tests/app/app_fixture.h"
-#include "tests/support/frame_counter.h"
 
 namespace {
 
@@ -171,10 +170,7 @@ TEST_F(AppTest, EndsWhenItsDisplayGoesAway)
         FrameCounter frames;
         ASSERT_TRUE(startCountingFrames(frames, DefaultRootWindow(watched), display.c_str()));
         ChildProcess& child = start(arguments, {"DISPLAY=" + display});
-        long drawn = 0;
-        for (double waited = 0; waited < 20 && drawn < 3 && isRunning(child); waited += 0.1)
-            drawn += framesDuring(frames, 0.1);
-        stopCountingFrames(frames);
+        const long drawn = framesDrawnBy(child, frames, 3);
         ASSERT_GE(drawn, 3) << processOutput(child);
         stopProcess(xvfb);
         EXPECT_EQ(waitForExit(child, 15), std::optional<int>(1)) << "still running without its display";
@@ -193,9 +189,7 @@ TEST_F(AppTest, NoGlContextFromTheDisplayIsOneLine)
     ASSERT_FALSE(display.empty()) << processOutput(children_.back());
     Display* other = XOpenDisplay(display.c_str());
     ASSERT_NE(other, nullptr);
-    const Window host = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 320, 240, 0, 0, 0);
-    XMapWindow(other, host);
-    XSync(other, False);
+    const Window host = mappedWindowOn(other);
     const std::string hint = "an X server started without +iglx gives no indirect ";
     const struct {
         std::vector<std::string> arguments;

@@ -193,15 +193,21 @@ daemonLogIsClean() {
 
 savedPidIsNot() { [ -n "$(savers)" ] && [ "$(savers)" != "$1" ]; }
 
-caseDaemonShowsNimbral() {
+# The daemon under openbox on one screen, activated: one saver, whose id is
+# left in `pid`, shows the cloud.
+activateUnderWindowManager() {
   startServer -screen 0 1024x768x24 || return 1
   startWindowManager || return 1
   startDaemon || return 1
   asDaemonUser timeout 10 xscreensaver-command -activate >/dev/null
   waitForSavers 1 15 || return 1
-  local pid
   pid=$(savers)
-  "$check" root 20 || fail "the screen does not show the cloud" || return 1
+  "$check" root 20 || fail "the screen does not show the cloud"
+}
+
+caseDaemonShowsNimbral() {
+  local pid
+  activateUnderWindowManager || return 1
   drawsInDaemonWindow "$pid" || return 1
   asDaemonUser timeout 10 xscreensaver-command -cycle >/dev/null
   wait_until 15 savedPidIsNot "$pid" || fail "-cycle started no new saver" || return 1
@@ -216,14 +222,8 @@ startsLogged() { grep -c 'forked ".*/nimbral' "$scratch/daemon.log"; }
 
 caseDaemonRunsTheRootLine() {
   SWITCH=-root writeSettings
-  startServer -screen 0 1024x768x24 || return 1
-  startWindowManager || return 1
-  startDaemon || return 1
-  asDaemonUser timeout 10 xscreensaver-command -activate >/dev/null
-  waitForSavers 1 15 || return 1
   local pid
-  pid=$(savers)
-  "$check" root 20 || fail "the screen does not show the cloud" || return 1
+  activateUnderWindowManager || return 1
   tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- " --root" ||
     fail "not handed --root: $(tr '\0' ' ' <"/proc/$pid/cmdline")" || return 1
   drawsInDaemonWindow "$pid" || return 1

@@ -3,7 +3,6 @@
 // --window-id or -window-id after /s, or in XSCREENSAVER_WINDOW.
 // GoogleTest first: Xlib's macros (None among them) would break its headers.
 #include "tests/app/app_fixture.h"
-#include "tests/support/frame_counter.h"
 
 #include <GL/glx.h>
 #include <X11/Xutil.h>
@@ -482,9 +481,7 @@ TEST_F(HostWindowTest, DrawsOnTheDisplayTheCommandLineNames)
     Display* other = XOpenDisplay(display.c_str());
     ASSERT_NE(other, nullptr);
     const Window root = DefaultRootWindow(other);
-    const Window host = XCreateSimpleWindow(other, root, 0, 0, 320, 240, 0, 0, 0);
-    XMapWindow(other, host);
-    XSync(other, False);
+    const Window host = mappedWindowOn(other);
     const struct {
         std::vector<std::string> arguments;
         Window drawnInto;
@@ -498,10 +495,7 @@ TEST_F(HostWindowTest, DrawsOnTheDisplayTheCommandLineNames)
         FrameCounter frames;
         ASSERT_TRUE(startCountingFrames(frames, c.drawnInto, display.c_str()));
         ChildProcess& saver = start(c.arguments, {"DISPLAY", "XSCREENSAVER_WINDOW"});
-        long drawn = 0;
-        for (double waited = 0; waited < 20 && drawn < 3 && isRunning(saver); waited += 0.1)
-            drawn += framesDuring(frames, 0.1);
-        stopCountingFrames(frames);
+        const long drawn = framesDrawnBy(saver, frames, 3);
         EXPECT_GE(drawn, 3) << processOutput(saver);
         kill(saver.pid, SIGTERM);
         EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
@@ -559,9 +553,7 @@ TEST_F(HostWindowTest, ALostDisplayEndsWithStatusOne)
             Window drawnInto = DefaultRootWindow(host);
             std::vector<std::string> arguments = {"-root"};
             if (!onRoot) {
-                drawnInto = XCreateSimpleWindow(host, drawnInto, 0, 0, 320, 240, 0, 0, 0);
-                XMapWindow(host, drawnInto);
-                XSync(host, False);
+                drawnInto = mappedWindowOn(host);
                 arguments = {"/s", "--window-id", hex(drawnInto)};
             }
             if (delay != "-1")
@@ -571,10 +563,7 @@ TEST_F(HostWindowTest, ALostDisplayEndsWithStatusOne)
             ChildProcess& saver = start(arguments, {"DISPLAY=" + display, "XSCREENSAVER_WINDOW"});
             // Under way: past its first frame, and drawing on where it does not pause.
             const long framesUnderWay = delay == "-1" ? 3 : 1;
-            long drawn = 0;
-            for (double waited = 0; waited < 20 && drawn < framesUnderWay && isRunning(saver); waited += 0.1)
-                drawn += framesDuring(frames, 0.1);
-            stopCountingFrames(frames);
+            const long drawn = framesDrawnBy(saver, frames, framesUnderWay);
             ASSERT_GE(drawn, framesUnderWay) << processOutput(saver);
             kill(saver.pid, SIGSTOP);
             stopProcess(server);
