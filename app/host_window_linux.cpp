@@ -3,6 +3,8 @@
 // one), so the frames go to a child window of a GL visual that covers the host's
 // window and follows its size (up to what can be drawn, see fitChildToHost). It
 // selects no input, so the host's keys, pointer and cursor stay the host's.
+// The root window is drawn on itself where its visual allows (the classic
+// hacks' -root): a child there would stand above the user's windows.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -266,7 +268,6 @@ Window frameWindow(const XWindowAttributes& hostAttributes, XVisualInfo& visual)
     // The window manager and others may hold the root's input alone; exposures
     // and structure changes any client may select.
     XSelectInput(display, host, StructureNotifyMask | ExposureMask);
-    restoreTheRootOnSignals();
     return host;
 }
 
@@ -475,7 +476,9 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
     int height = 0;
     fitChildToHost(width, height);
     seen = hostAttributes.map_state == IsViewable;
-    if (!onTheRoot)
+    if (onTheRoot)
+        restoreTheRootOnSignals();
+    else
         XMapWindow(display, child);
     XSync(display, False);
     watchTheHostsEnd();
