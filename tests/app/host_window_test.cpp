@@ -240,7 +240,8 @@ bool rootEventsAreFree()
 // where the cloud never reaches; once its picture stands still.
 Window openUsersWindow(std::vector<ChildProcess>& children, ScreenImage& picture)
 {
-    children.push_back(startProcess("/usr/bin/xmessage", {"-geometry", "+0+0", "A window of the user's"}, {}));
+    children.push_back(startProcess("/usr/bin/xmessage",
+                                    {"-geometry", "+0+0", "-default", "okay", "A window of the user's"}, {}));
     const Window window = waitForWindow("xmessage", 10);
     if (window != 0)
         picture = settledPicture(window);
@@ -248,16 +249,17 @@ Window openUsersWindow(std::vector<ChildProcess>& children, ScreenImage& picture
 }
 
 // The root window is drawn on itself, as the classic hacks draw with -root or
-// a daemon that names it: behind every other window, which stays as it was,
-// the root neither resized nor robbed of events, and its background as before
-// once a host's signal ends the drawing.
+// a daemon that names it: behind every other window, which stays as it was and
+// keeps its input, the root neither resized nor robbed of events, and its
+// background as before once a host's signal ends the drawing.
 TEST_F(HostWindowTest, TheRootIsDrawnOnBehindTheUsersWindows)
 {
     const Window root = DefaultRootWindow(testDisplay());
     const Geometry rootBefore = windowGeometry(root);
     ScreenImage windowBefore;
     const Window usersWindow = openUsersWindow(children_, windowBefore);
-    ASSERT_NE(usersWindow, 0u) << processOutput(children_.back());
+    ChildProcess& users = children_.back();
+    ASSERT_NE(usersWindow, 0u) << processOutput(users);
     const ScreenImage rootPictureBefore = grabWindow(root);
     const struct {
         std::vector<std::string> arguments;
@@ -282,6 +284,12 @@ TEST_F(HostWindowTest, TheRootIsDrawnOnBehindTheUsersWindows)
         EXPECT_EQ(processOutput(saver), "");
         EXPECT_EQ(differingShare(grabWindow(root), rootPictureBefore, 0), 0.0) << "the picture stays on the root";
     }
+    // The user's window still takes the keys, here its default button's.
+    ChildProcess& saver = start({"--root"}, {"XSCREENSAVER_WINDOW"});
+    ASSERT_TRUE(waitForCloud(root, 20)) << processOutput(saver);
+    pointInto(usersWindow);
+    typeKey("Return");
+    EXPECT_EQ(waitForExit(users, 10), std::optional<int>(0)) << "the user's window did not get the key";
 }
 
 // A host that ends its saver with a signal takes an end by that signal for the
