@@ -154,10 +154,15 @@ TEST_F(AppTest, WithoutADisplayGlutSaysSo)
 }
 
 // The X server ends under its own window: one line of ours that names the
-// display, and status 1, in the ordinary window and over the whole screen.
+// display, and status 1, in the ordinary window, over the whole screen and
+// in the about box.
 TEST_F(AppTest, EndsWhenItsDisplayGoesAway)
 {
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"-s"}}) {
+    const struct {
+        std::vector<std::string> arguments;
+        long drawings;  // seen on the screen before the server ends: frames, or the box drawn once
+    } cases[] = {{{}, 3}, {{"-s"}, 3}, {{"/c"}, 1}};
+    for (const auto& [arguments, drawings] : cases) {
         SCOPED_TRACE(arguments.empty() ? "windowed" : arguments[0]);
         // A display of its own, so that the test's own server stays up.
         std::string display;
@@ -170,8 +175,8 @@ TEST_F(AppTest, EndsWhenItsDisplayGoesAway)
         FrameCounter frames;
         ASSERT_TRUE(startCountingFrames(frames, DefaultRootWindow(watched), display.c_str()));
         ChildProcess& child = start(arguments, {"DISPLAY=" + display});
-        const long drawn = framesDrawnBy(child, frames, 3);
-        ASSERT_GE(drawn, 3) << processOutput(child);
+        const long drawn = framesDrawnBy(child, frames, drawings);
+        ASSERT_GE(drawn, drawings) << processOutput(child);
         stopProcess(xvfb);
         EXPECT_EQ(waitForExit(child, 15), std::optional<int>(1)) << "still running without its display";
         EXPECT_EQ(processOutput(child), "nimbral: lost the connection to the display \"" + display + "\"\n");
