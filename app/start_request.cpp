@@ -180,6 +180,14 @@ const IgnoredOption kIgnoredOptions[] = {
     {{"--visual", "-visual"}, true, "the visual is chosen to suit OpenGL"},
 };
 
+// A line more for standard error before the start goes on.
+void addNote(StartRequest& request, const std::string& line)
+{
+    if (!request.endNote.empty())
+        request.endNote += "\n";
+    request.endNote += line;
+}
+
 // Notes an ignored option for standard error, and moves `at` past its value.
 void skipIgnoredOption(int argc, char** argv, int& at, StartRequest& request)
 {
@@ -192,9 +200,7 @@ void skipIgnoredOption(int argc, char** argv, int& at, StartRequest& request)
             continue;
         if (ignored.takesValue && argv[at][std::strlen(option)] != '=' && at + 1 < argc)
             ++at;
-        if (!request.endNote.empty())
-            request.endNote += "\n";
-        request.endNote += std::string("nimbral: ") + option + " ignored: " + ignored.why;
+        addNote(request, std::string("nimbral: ") + option + " ignored: " + ignored.why);
         return;
     }
 }
@@ -221,6 +227,9 @@ void readDelayOption(int argc, char** argv, int& at, const char* option, StartRe
 // GLUT reads its own -display in every other one.
 void readDisplayOption(int argc, char** argv, int& at, const char* option, StartRequest& request)
 {
+    const bool joined = argv[at][std::strlen(option)] == '=';
+    if (joined || std::strcmp(option, "-display") != 0)
+        request.displayFormGlutSkips = std::string(option) + (joined ? "=" : "");
     GivenValue value = optionValue(argc, argv, at, option, "no display name follows");
     if (value.problem == nullptr && value.text.empty())
         value.problem = "no display name";
@@ -325,6 +334,10 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
         readHostValues(argc, argv, windowVariable, unixOptions, request);
         decideHostStart(request);
     }
+    // GLUT opens the display of our own window, and reads -display alone.
+    if (request.mode == RunMode::kScreenSaver && !request.displayFormGlutSkips.empty())
+        addNote(request, "nimbral: " + request.displayFormGlutSkips +
+                             " ignored: in a window of its own GLUT names the display, as -display DISPLAY");
     if (request.mode == RunMode::kEndSilently && unixOptions)
         request.endNote = "nimbral: nothing to run for " + shownValue(argv[1]) + "; see nimbral --help";
     request.takesLock = request.mode == RunMode::kScreenSaver || request.mode == RunMode::kShowAbout ||

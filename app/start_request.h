@@ -34,6 +34,7 @@ struct StartRequest {
     GivenValue root;               // -root or --root as written (no value), first or after the switch
     GivenValue displayValue;       // --display or -display, the last usable one; DISPLAY without
     GivenValue badDisplay;         // the first display value that cannot be used
+    std::string displayFormGlutSkips;  // --display or a joined form, which GLUT does not read
     GivenValue delayValue;         // --delay or -delay
     long delay = -1;               // microseconds after each frame; -1: a 60 Hz display's pace
     GivenValue refusal;            // what refuses a kRefused start: the first bad value

@@ -163,7 +163,15 @@ TEST(StartRequest, TheDisplayOfAHostsStart)
             EXPECT_EQ(refusalMessage(request.refusal), c.display);
         else
             EXPECT_EQ(request.displayValue.given ? request.displayValue.text : "", c.display);
+        if (c.mode == RunMode::kHostWindow) {
+            EXPECT_EQ(request.endNote, "");
+        }
     }
+    // Where GLUT opens the display, a form it does not read says so.
+    const std::string note = " ignored: in a window of its own GLUT names the display, as -display DISPLAY";
+    EXPECT_EQ(requestFor({"-s", "-display", ":7"}).endNote, "");
+    EXPECT_EQ(requestFor({"-s", "--display", ":7"}).endNote, "nimbral: --display" + note);
+    EXPECT_EQ(requestFor({"-s", "-display=:7"}).endNote, "nimbral: -display=" + note);
 }
 
 // The classic hacks' standard options that mean nothing here run as without
