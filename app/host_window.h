@@ -15,6 +15,7 @@ enum class HostWindowOpening {
     kInputOnly,      // a window that cannot show anything
     kNoGlVisual,     // no double-buffered RGBA visual with a depth buffer on its screen
     kNoDisplay,
+    kNoGlContext,    // a visual, but the display gives no context for it (indirect rendering refused)
 };
 
 bool hostWindowsSupported();
@@ -23,15 +24,19 @@ bool hostWindowsSupported();
 // which is drawn on as into a host's window (the classic hacks' -root).
 constexpr std::uint32_t kRootWindow = 0;
 
-// The display host windows are looked for on, by the name messages show
-// (DISPLAY's value); empty where none is named.
+// The display host windows are looked for on, by the name messages show (the
+// one given to openHostWindow, or else DISPLAY's value); empty where none is named.
 const char* hostDisplayName();
 
 // Makes, inside the host's window (or the root window, kRootWindow) and covering it (as much of it as a screen can
 // show and the driver can draw), a child window of a visual that GL can draw
-// into, and makes its context current. Selects nothing
-// on the host but its structure changes, so the host keeps its input and pointer.
-HostWindowOpening openHostWindow(std::uint32_t window);
+// into, and makes its context current. The root window, where GL can draw with
+// its own visual, is drawn on itself instead, behind every other window (X11).
+// Selects nothing on the host but its structure changes (and on the root its
+// exposures), so the host keeps its input and pointer.
+// `displayName` is the display to open where the platform has displays (the
+// command line's -display), nullptr for the usual one.
+HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName);
 
 // The loop that stands in for GLUT's: before the first frame and after every
 // change of the host's size `reshape`, then `idle` and, when a redisplay was
@@ -45,7 +50,8 @@ HostWindowOpening openHostWindow(std::uint32_t window);
 // status 0 when the host's window or our child in it goes, with status 1 and one
 // line on standard error when the connection to the display is lost, and on
 // Linux on SIGTERM, SIGINT or SIGHUP at once by that signal, as hosts expect of
-// a saver they end; never returns.
+// a saver they end (drawn on the root itself, once the frame under way is done
+// and the root has its background back); never returns.
 [[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(),
                                     void (*reshape)(int, int));
 

@@ -3,9 +3,12 @@
 // one), so the frames go to a child window of a GL visual that covers the host's
 // window and follows its size (up to what can be drawn, see fitChildToHost). It
 // selects no input, so the host's keys, pointer and cursor stay the host's.
+// The root window is drawn on itself where its visual allows (the classic
+// hacks' -root): a child there would stand above the user's windows.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -31,8 +34,14 @@ using Clock = HostClock;
 constexpr std::chrono::milliseconds kViewableCheckPeriod{250};
 
 Display* display = nullptr;
+// The display named on the command line, or nullptr for DISPLAY's.
+const char* namedDisplay = nullptr;
 Window host = 0;
+// Where the frames go: a child of the host's, or the root window itself.
 Window child = 0;
+// Drawn on the root window itself, as the classic hacks do: behind every
+// other window, so that the user's windows stay as they were.
+bool onTheRoot = false;
 int hostWidth = 0;
 int hostHeight = 0;
 Screen* hostScreen = nullptr;
@@ -102,6 +111,48 @@ void endOnSignals()
         sigaction(signal, &standard, nullptr);
 }
 
+// On the root window the picture would stay after the end, where the user's
+// desktop was: there a host's signal first gives the root its background
+// again. The handler only notes the signal and wakes the loop (through a pipe
+// that the loop's wait watches with the connection); the loop then clears the
+// root and ends by that signal. The handler is reset as it runs, so a second
+// signal ends at once, whatever the loop is doing.
+volatile sig_atomic_t endingSignal = 0;
+int signalPipe[2] = {-1, -1};
+
+void noteEndingSignal(int signal)
+{
+    endingSignal = signal;
+    const char byte = 0;
+    const ssize_t written = write(signalPipe[1], &byte, 1);
+    static_cast<void>(written);  // a full pipe has woken the loop already
+}
+
+void restoreTheRootOnSignals()
+{
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;  // the signals end us at once, as in a host's window
+    struct sigaction noted {};
+    noted.sa_handler = noteEndingSignal;
+    noted.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigemptyset(&noted.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &noted, nullptr);
+}
+
+[[noreturn]] void endByTheSignalWithTheRootCleared()
+{
+    XClearArea(display, host, 0, 0, 0, 0, False);
+    XSync(display, False);
+    const int signal = endingSignal;
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    raise(signal);
+    _exit(128 + signal);  // not reached: the standard action ends the process
+}
+
 // A write to a connection whose server has ended raises SIGPIPE, whose standard
 // action ends the process by that signal and without a word. The drawing loop
 // writes every frame, so it may learn of the end that way before any read does:
@@ -166,6 +217,23 @@ bool chooseGlVisual(const XWindowAttributes& hostAttributes, XVisualInfo& chosen
     return bestCost >= 0;
 }
 
+// The root window's own visual, when GL can draw with it: then the frames go
+// onto the root itself.
+bool rootVisualDrawsWithGl(const XWindowAttributes& rootAttributes, XVisualInfo& chosen)
+{
+    XVisualInfo pattern{};
+    pattern.visualid = XVisualIDFromVisual(rootAttributes.visual);
+    pattern.screen = XScreenNumberOfScreen(rootAttributes.screen);
+    int count = 0;
+    XVisualInfo* visuals = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &pattern, &count);
+    const bool usable = count > 0 && drawsWithGl(visuals[0]);
+    if (usable)
+        chosen = visuals[0];
+    if (visuals != nullptr)
+        XFree(visuals);
+    return usable;
+}
+
 Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& visual)
 {
     XSetWindowAttributes attributes{};
@@ -178,10 +246,29 @@ Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& v
     // must not take our child for a top-level window of its own and frame it.
     attributes.override_redirect = True;
     // Made small; fitChildToHost gives it its size once the driver's limits are known.
-    return XCreateWindow(display, host, 0, 0, 1, 1, 0, visual.depth, InputOutput,
-                         visual.visual,
-                         CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask,
-                         &attributes);
+    const Window made = XCreateWindow(display, host, 0, 0, 1, 1, 0, visual.depth, InputOutput,
+                                      visual.visual,
+                                      CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect |
+                                          CWEventMask,
+                                      &attributes);
+    // On the root window, whose own visual GL cannot use: below every other
+    // window, and never raised, so that it stands in for the root itself.
+    if (host == RootWindowOfScreen(hostAttributes.screen))
+        XLowerWindow(display, made);
+    return made;
+}
+
+// The root window drawn on itself, or else a child made for the frames.
+Window frameWindow(const XWindowAttributes& hostAttributes, XVisualInfo& visual)
+{
+    onTheRoot = host == RootWindowOfScreen(hostAttributes.screen) &&
+                rootVisualDrawsWithGl(hostAttributes, visual);
+    if (!onTheRoot)
+        return createChild(hostAttributes, visual);
+    // The window manager and others may hold the root's input alone; exposures
+    // and structure changes any client may select.
+    XSelectInput(display, host, StructureNotifyMask | ExposureMask);
+    return host;
 }
 
 // One process per host window: the first to own a selection named after the
@@ -297,19 +384,22 @@ void checkStillSeen()
 void waitUntil(Clock::time_point deadline)
 {
     for (;;) {
+        if (endingSignal != 0)
+            endByTheSignalWithTheRootCleared();
         handlePendingEvents();  // which also sends what is buffered
         const Clock::time_point now = Clock::now();
         const HostWait wait = nextHostWait(seen, now, deadline);
         if (wait == HostWait::kEnd)
             return;
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        // The signal pipe is -1 where it is not used, which poll passes over.
+        pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
         if (wait == HostWait::kAsleep) {
-            ppoll(&connection, 1, nullptr, nullptr);
+            ppoll(watched, 2, nullptr, nullptr);
             continue;
         }
         const long long left = std::chrono::nanoseconds(deadline - now).count();
         const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
-        ppoll(&connection, 1, &timeout, nullptr);
+        ppoll(watched, 2, &timeout, nullptr);
     }
 }
 
@@ -330,7 +420,9 @@ void fitChildToHost(int& width, int& height)
         width = std::min(width, static_cast<int>(largestViewport[0]));
         height = std::min(height, static_cast<int>(largestViewport[1]));
     }
-    XResizeWindow(display, child, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // The root window itself is never resized: the frames cover that much of it.
+    if (!onTheRoot)
+        XResizeWindow(display, child, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
 bool hostWindowsSupported()
@@ -340,14 +432,15 @@ bool hostWindowsSupported()
 
 const char* hostDisplayName()
 {
-    return XDisplayName(nullptr);
+    return XDisplayName(namedDisplay);
 }
 
-HostWindowOpening openHostWindow(std::uint32_t window)
+HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
 {
     endOnSignals();
     failWritesToAGoneServer();
-    display = XOpenDisplay(nullptr);
+    namedDisplay = displayName;
+    display = XOpenDisplay(displayName);
     if (display == nullptr)
         return HostWindowOpening::kNoDisplay;
     XSetErrorHandler(noteXError);
@@ -370,11 +463,11 @@ HostWindowOpening openHostWindow(std::uint32_t window)
     XVisualInfo visual{};
     if (!chooseGlVisual(hostAttributes, visual))
         return HostWindowOpening::kNoGlVisual;
-    child = createChild(hostAttributes, visual);
+    child = frameWindow(hostAttributes, visual);
     if (!claimHostWindow())
         return HostWindowOpening::kAlreadyServed;
     if (!makeContextCurrent(visual))
-        return HostWindowOpening::kNoGlVisual;
+        return HostWindowOpening::kNoGlContext;
     hostWidth = hostAttributes.width;
     hostHeight = hostAttributes.height;
     hostScreen = hostAttributes.screen;
@@ -383,7 +476,10 @@ HostWindowOpening openHostWindow(std::uint32_t window)
     int height = 0;
     fitChildToHost(width, height);
     seen = hostAttributes.map_state == IsViewable;
-    XMapWindow(display, child);
+    if (onTheRoot)
+        restoreTheRootOnSignals();
+    else
+        XMapWindow(display, child);
     XSync(display, False);
     watchTheHostsEnd();
     return HostWindowOpening::kOpened;

@@ -203,7 +203,7 @@ const char* hostDisplayName()
     return "";
 }
 
-HostWindowOpening openHostWindow(std::uint32_t window)
+HostWindowOpening openHostWindow(std::uint32_t window, const char*)
 {
     host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
     if (!isPreviewWindow(host) || !readHostSize() || !registerPreviewClass())

@@ -27,6 +27,14 @@ enum class CommandLineConventions {
 };
 CommandLineConventions commandLineConventions();
 
+// Once a window of the program's own has its display open (GLUT's, by
+// `displayName` as GLUT was given it, or nullptr for the usual one): where that
+// is an X server, every way it fails the window (the connection lost, a
+// request refused, a GL context it cannot give, an error of GLUT's) ends the
+// process with one line on standard error that names the display, and status
+// 1. Elsewhere nothing changes.
+void reportDisplayErrorsInOneLine(const char* displayName);
+
 // A modal box with an information icon and one OK button; returns when dismissed.
 void showInformationBox(const char* caption, const char* text);
 

@@ -186,6 +186,9 @@ void showInformationBox(const char* caption, const char* text)
         std::fprintf(stderr, "%s\n\n%s\n", caption, text);
         return;
     }
+    // Lost while the box shows, the display ends the process as it would our
+    // window's: in one line that names it.
+    reportDisplayErrorsInOneLine(nullptr);
     runBox(display, caption, text);
     XCloseDisplay(display);
 }

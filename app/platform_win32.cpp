@@ -30,6 +30,9 @@ CommandLineConventions commandLineConventions()
     return CommandLineConventions::kWindowsSwitches;
 }
 
+// There is no display to lose, and GLUT's messages stay its own.
+void reportDisplayErrorsInOneLine(const char* /*displayName*/) {}
+
 void showInformationBox(const char* caption, const char* text)
 {
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);

@@ -132,6 +132,14 @@ std::string shownValue(const std::string& value)
     return shown;
 }
 
+bool isAnyOf(const char* argument, std::initializer_list<const char*> words)
+{
+    for (const char* word : words)
+        if (std::strcmp(argument, word) == 0)
+            return true;
+    return false;
+}
+
 // Keeps the first bad value as the refusal, and a good one as the last given.
 void takeValue(const GivenValue& value, GivenValue& kept, StartRequest& request)
 {
@@ -141,25 +149,115 @@ void takeValue(const GivenValue& value, GivenValue& kept, StartRequest& request)
         request.refusal = value;
 }
 
-// The window and delay values after the switch, each one checked, in one pass:
-// an option's value is never read as an option itself. Then the variable, when
-// no option names the window.
-void readHostValues(int argc, char** argv, const char* windowVariable, StartRequest& request)
+// The classic hacks' -root in both the forms hosts pass it: users write it
+// with one dash, and the daemon hands it over with two.
+bool isRootOption(const char* argument)
+{
+    return isAnyOf(argument, {"--root", "-root"});
+}
+
+// The root window named, as messages show it: the option alone.
+GivenValue rootValue(const char* option)
+{
+    GivenValue value;
+    value.given = true;
+    value.source = option;
+    value.missing = true;
+    return value;
+}
+
+// Standard options of the classic hacks that mean nothing here, each with why;
+// a start that carries them runs as without them, so that a host never takes it
+// for a saver that failed and starts it again and again.
+struct IgnoredOption {
+    const char* names[4];  // the rest nullptr
+    bool takesValue;
+    const char* why;
+};
+const IgnoredOption kIgnoredOptions[] = {
+    {{"--fps", "-fps", "--no-fps", "-no-fps"}, false, "no frame rate is shown over the picture"},
+    {{"--install", "-install", "--noinstall", "-noinstall"}, false, "the picture needs no colormap of its own"},
+    {{"--visual", "-visual"}, true, "the visual is chosen to suit OpenGL"},
+};
+
+// A line more for standard error before the start goes on.
+void addNote(StartRequest& request, const std::string& line)
+{
+    if (!request.endNote.empty())
+        request.endNote += "\n";
+    request.endNote += line;
+}
+
+// Notes an ignored option for standard error, and moves `at` past its value.
+void skipIgnoredOption(int argc, char** argv, int& at, StartRequest& request)
+{
+    for (const IgnoredOption& ignored : kIgnoredOptions) {
+        const char* option = nullptr;
+        for (const char* name : ignored.names)
+            if (name != nullptr && option == nullptr)
+                option = optionNamed(argv[at], {name});
+        if (option == nullptr)
+            continue;
+        if (ignored.takesValue && argv[at][std::strlen(option)] != '=' && at + 1 < argc)
+            ++at;
+        addNote(request, std::string("nimbral: ") + option + " ignored: " + ignored.why);
+        return;
+    }
+}
+
+void readWindowOption(int argc, char** argv, int& at, const char* option, StartRequest& request)
+{
+    GivenValue value = optionValue(argc, argv, at, option, "no window number follows");
+    std::uint32_t window = 0;
+    if (value.problem == nullptr && (value.problem = parseWindow(value.text, window)) == nullptr)
+        request.hostWindow = window;
+    takeValue(value, request.window, request);
+}
+
+void readDelayOption(int argc, char** argv, int& at, const char* option, StartRequest& request)
+{
+    GivenValue value = optionValue(argc, argv, at, option, "no number of microseconds follows");
+    long delay = -1;
+    if (value.problem == nullptr && (value.problem = parseDelay(value.text, delay)) == nullptr)
+        request.delay = delay;
+    takeValue(value, request.delayValue, request);
+}
+
+// The display is checked only where it is opened by us, in a host's start:
+// GLUT reads its own -display in every other one.
+void readDisplayOption(int argc, char** argv, int& at, const char* option, StartRequest& request)
+{
+    const bool joined = argv[at][std::strlen(option)] == '=';
+    if (joined || std::strcmp(option, "-display") != 0)
+        request.displayFormGlutSkips = std::string(option) + (joined ? "=" : "");
+    GivenValue value = optionValue(argc, argv, at, option, "no display name follows");
+    if (value.problem == nullptr && value.text.empty())
+        value.problem = "no display name";
+    if (value.problem == nullptr)
+        request.displayValue = value;
+    else
+        request.badDisplay = value;
+}
+
+// The values after the switch, each one checked, in one pass: an option's value
+// is never read as an option itself. Then the variable, when no option names
+// the window.
+void readHostValues(int argc, char** argv, const char* windowVariable, bool unixOptions,
+                    StartRequest& request)
 {
     for (int i = 2; i < argc; ++i) {
-        if (const char* option = optionNamed(argv[i], {"--window-id", "-window-id"})) {
-            GivenValue value = optionValue(argc, argv, i, option, "no window number follows");
-            std::uint32_t window = 0;
-            if (value.problem == nullptr && (value.problem = parseWindow(value.text, window)) == nullptr)
-                request.hostWindow = window;
-            takeValue(value, request.window, request);
-        } else if (const char* option = optionNamed(argv[i], {"--delay", "-delay"})) {
-            GivenValue value = optionValue(argc, argv, i, option, "no number of microseconds follows");
-            long delay = -1;
-            if (value.problem == nullptr && (value.problem = parseDelay(value.text, delay)) == nullptr)
-                request.delay = delay;
-            takeValue(value, request.delayValue, request);
-        }
+        if (const char* option = optionNamed(argv[i], {"--window-id", "-window-id"}))
+            readWindowOption(argc, argv, i, option, request);
+        else if (const char* option = optionNamed(argv[i], {"--delay", "-delay"}))
+            readDelayOption(argc, argv, i, option, request);
+        else if (!unixOptions)
+            continue;
+        else if (const char* option = optionNamed(argv[i], {"--display", "-display"}))
+            readDisplayOption(argc, argv, i, option, request);
+        else if (isRootOption(argv[i]))
+            request.root = rootValue(argv[i]);
+        else
+            skipIgnoredOption(argc, argv, i, request);
     }
     if (request.window.given || windowVariable == nullptr || windowVariable[0] == '\0')
         return;
@@ -169,6 +267,21 @@ void readHostValues(int argc, char** argv, const char* windowVariable, StartRequ
     value.text = windowVariable;
     value.problem = parseWindow(value.text, request.hostWindow);
     takeValue(value, request.window, request);
+}
+
+// A host's start: its window, or the root window; a bad display refuses it
+// only then, since no other start opens the display of ours.
+void decideHostStart(StartRequest& request)
+{
+    if (request.window.given || request.root.given) {
+        if (request.refusal.problem == nullptr && request.badDisplay.given)
+            request.refusal = request.badDisplay;
+        if (!request.window.given)
+            request.hostWindow = kRootWindow;
+        request.mode = RunMode::kHostWindow;
+    }
+    if (request.refusal.problem != nullptr)
+        request.mode = RunMode::kRefused;
 }
 
 // The window the preview switch names, joined on with ":" or as the next
@@ -184,14 +297,6 @@ std::uint32_t previewWindowFor(int argc, char** argv)
     if (handle == nullptr || parseWindow(handle, window) != nullptr)
         return 0;
     return window;
-}
-
-bool isAnyOf(const char* argument, std::initializer_list<const char*> words)
-{
-    for (const char* word : words)
-        if (std::strcmp(argument, word) == 0)
-            return true;
-    return false;
 }
 
 // The Unix options that stand first, in place of a switch.
@@ -217,24 +322,22 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
     const bool unixOptions = conventions == CommandLineConventions::kUnixOptions;
     request.mode = unixOptions ? unixRunModeFor(argv[1]) : runModeFor(argv[1]);
     // The root window is drawn on as a host's window: a screen-saver start.
-    const bool onRoot = unixOptions && hostWindowsSupported && std::strcmp(argv[1], "-root") == 0;
-    if (onRoot)
+    if (unixOptions && hostWindowsSupported && isRootOption(argv[1])) {
+        request.root = rootValue(argv[1]);
         request.mode = RunMode::kScreenSaver;
+    }
     if (!unixOptions && argv[1][0] != '\0' && argv[1][1] == 'p') {
         request.mode = RunMode::kPreview;
         request.hostWindow = previewWindowFor(argc, argv);
     }
     if (request.mode == RunMode::kScreenSaver && hostWindowsSupported) {
-        readHostValues(argc, argv, windowVariable, request);
-        if (request.refusal.problem != nullptr) {
-            request.mode = RunMode::kRefused;
-        } else if (request.window.given) {
-            request.mode = RunMode::kHostWindow;
-        } else if (onRoot) {
-            request.mode = RunMode::kHostWindow;
-            request.hostWindow = kRootWindow;
-        }
+        readHostValues(argc, argv, windowVariable, unixOptions, request);
+        decideHostStart(request);
     }
+    // GLUT opens the display of our own window, and reads -display alone.
+    if (request.mode == RunMode::kScreenSaver && !request.displayFormGlutSkips.empty())
+        addNote(request, "nimbral: " + request.displayFormGlutSkips +
+                             " ignored: in a window of its own GLUT names the display, as -display DISPLAY");
     if (request.mode == RunMode::kEndSilently && unixOptions)
         request.endNote = "nimbral: nothing to run for " + shownValue(argv[1]) + "; see nimbral --help";
     request.takesLock = request.mode == RunMode::kScreenSaver || request.mode == RunMode::kShowAbout ||
@@ -253,6 +356,8 @@ const char* openingProblem(HostWindowOpening opening)
         return "no OpenGL visual on that window's screen";
     case HostWindowOpening::kNoDisplay:
         return "cannot open the display";
+    case HostWindowOpening::kNoGlContext:
+        return "no OpenGL context from the display";
     case HostWindowOpening::kOpened:
     case HostWindowOpening::kAlreadyServed:
         break;
@@ -264,6 +369,12 @@ void noteOpeningProblem(GivenValue& value, HostWindowOpening opening, const char
 {
     value.problem = openingProblem(opening);
     value.display.clear();
+    value.hint = nullptr;
+    if (opening == HostWindowOpening::kNoGlContext) {
+        value.display = displayName != nullptr ? displayName : "";
+        value.hint = "an X server started without +iglx gives no indirect one";
+        return;
+    }
     if (opening != HostWindowOpening::kNoDisplay)
         return;
     if (displayName == nullptr || displayName[0] == '\0')
@@ -277,6 +388,8 @@ std::string refusalMessage(const GivenValue& value)
     std::string problem = value.problem != nullptr ? value.problem : "";
     if (!value.display.empty())
         problem += " " + shownValue(value.display);
+    if (value.hint != nullptr)
+        problem += std::string(" (") + value.hint + ")";
     if (value.missing)
         return "nimbral: " + value.source + ": " + problem;
     return "nimbral: " + value.source + " " + shownValue(value.text) + ": " + problem;

@@ -20,6 +20,7 @@ struct GivenValue {
     bool missing = false;           // no value to show: the option ends the command line, or takes none
     const char* problem = nullptr;  // what is wrong with it, or nullptr
     std::string display;            // the display the problem names, if any
+    const char* hint = nullptr;     // what to do about it, after the display, or nullptr
 };
 
 struct StartRequest {
@@ -30,11 +31,17 @@ struct StartRequest {
 
     GivenValue window;             // --window-id, -window-id or XSCREENSAVER_WINDOW
     std::uint32_t hostWindow = 0;  // the window, once the value is usable; kRootWindow for -root
+    GivenValue root;               // -root or --root as written (no value), first or after the switch
+    GivenValue displayValue;       // --display or -display, the last usable one; DISPLAY without
+    GivenValue badDisplay;         // the first display value that cannot be used
+    std::string displayFormGlutSkips;  // --display or a joined form, which GLUT does not read
     GivenValue delayValue;         // --delay or -delay
     long delay = -1;               // microseconds after each frame; -1: a 60 Hz display's pace
     GivenValue refusal;            // what refuses a kRefused start: the first bad value
-    // Where Unix options count, the line for standard error that says why a
-    // kEndSilently start ends (it still ends with status 0); empty elsewhere.
+    // Where Unix options count, what standard error is told before the start
+    // goes on: the line that says why a kEndSilently start ends (it still ends
+    // with status 0), or one line for each standard option of the classic
+    // hacks that is ignored; lines apart by "\n", empty for none.
     std::string endNote;
 
     // The arguments GLUT is given; it takes its own options out of them.
@@ -58,8 +65,12 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // the last wins. `windowVariable` is XSCREENSAVER_WINDOW's value, or nullptr
 // when unset; an empty value counts as unset, and the option wins over it.
 // Where Unix options count, a first argument --help or -h asks for the usage,
-// --version for the version, and -root for the root window as the host's (a
-// window named as above wins over it). Where Windows' switches count, a first
+// --version for the version, and -root or --root (also after the switch) for
+// the root window as the host's (a window named as above wins over it). There
+// a screen-saver start also reads --display or -display (checked in a host's
+// start alone: GLUT reads its own -display in the others), and ignores the
+// classic hacks' --fps, --no-fps, --install, --noinstall and --visual VALUE in
+// either form, with a note. Where Windows' switches count, a first
 // argument whose second character is p is the settings' preview, of the window
 // named "/p <handle>" or "/p:<handle>" (in decimal, as the system passes it) in
 // hostWindow, 0 when the handle is missing or not a usable number; it takes no
@@ -71,13 +82,15 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
 const char* openingProblem(HostWindowOpening opening);
 
 // Refuses `value` with the reason its window could not be opened; a display
-// that cannot be reached is named (`displayName`, empty when none is).
+// that cannot be reached, or gives no GL context, is named (`displayName`,
+// empty when none is).
 void noteOpeningProblem(GivenValue& value, HostWindowOpening opening, const char* displayName);
 
 // The one line for standard error: the source, the value (in double quotes,
 // with line ends, control characters and other bytes outside printable ASCII
 // escaped, and cut after kLongestShownValue bytes with "..." and its length
-// after the quotes) and what is wrong with it.
+// after the quotes) and what is wrong with it, then the display it names and
+// the hint, in parentheses.
 std::string refusalMessage(const GivenValue& value);
 constexpr std::size_t kLongestShownValue = 48;
 

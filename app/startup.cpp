@@ -85,15 +85,15 @@ void prepareDrawing()
 // us here, so the reference cube (GLUT's wire cube) never shows.
 [[noreturn]] void runInHostWindow(StartRequest& request)
 {
-    const HostWindowOpening opening = openHostWindow(request.hostWindow);
+    const GivenValue& display = request.displayValue;
+    const HostWindowOpening opening =
+        openHostWindow(request.hostWindow, display.given ? display.text.c_str() : nullptr);
     if (opening == HostWindowOpening::kAlreadyServed)
         std::exit(0);
     if (opening != HostWindowOpening::kOpened) {
-        // -root names no window: the message names the switch alone.
-        if (!request.window.given) {
-            request.window.source = request.glutArguments[1];
-            request.window.missing = true;
-        }
+        // -root names no window: the message names the option alone.
+        if (!request.window.given)
+            request.window = request.root;
         noteOpeningProblem(request.window, opening, hostDisplayName());
         refuseStart(request.window);
     }
@@ -109,7 +109,7 @@ void prepareDrawing()
     if (window == 0)
         std::exit(0);
     createParticles();
-    if (openHostWindow(window) != HostWindowOpening::kOpened)
+    if (openHostWindow(window, nullptr) != HostWindowOpening::kOpened)
         std::exit(0);
     drawInHostWindow(-1);
 }
@@ -120,6 +120,8 @@ void initGlut(StartRequest& request)
 {
     requireGlutLibrary();
     glutInit(&request.glutArgumentCount, request.glutArguments);
+    const GivenValue& display = request.displayValue;
+    reportDisplayErrorsInOneLine(display.given ? display.text.c_str() : nullptr);
     request.coversScreen = request.glutArgumentCount > 1;
 }
 

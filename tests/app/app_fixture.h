@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/frame_counter.h"
 #include "tests/support/process.h"
 #include "tests/support/x11_probe.h"
 
@@ -106,4 +107,26 @@ inline void pointInto(Window window)
 {
     const Geometry geometry = windowGeometry(window);
     movePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
+}
+
+// A plain window mapped on `display` (another X server's), as a host makes one.
+inline Window mappedWindowOn(Display* display, int width = 320, int height = 240)
+{
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                              static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+// Counts the frames `frames` sees while `child` runs, until `count` have come
+// (for at most 20 s, as a busy machine's first frames may take), then stops
+// counting; the frames counted.
+inline long framesDrawnBy(ChildProcess& child, FrameCounter& frames, long count)
+{
+    long drawn = 0;
+    for (double waited = 0; waited < 20 && drawn < count && isRunning(child); waited += 0.1)
+        drawn += framesDuring(frames, 0.1);
+    stopCountingFrames(frames);
+    return drawn;
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -152,21 +153,75 @@ TEST_F(AppTest, WithoutADisplayGlutSaysSo)
     }
 }
 
+// The X server ends under its own window: one line of ours that names the
+// display, and status 1, in the ordinary window, over the whole screen and
+// in the about box.
 TEST_F(AppTest, EndsWhenItsDisplayGoesAway)
 {
-    // A display of its own, so that the test's own server stays up.
+    const struct {
+        std::vector<std::string> arguments;
+        long drawings;  // seen on the screen before the server ends: frames, or the box drawn once
+    } cases[] = {{{}, 3}, {{"-s"}, 3}, {{"/c"}, 1}};
+    for (const auto& [arguments, drawings] : cases) {
+        SCOPED_TRACE(arguments.empty() ? "windowed" : arguments[0]);
+        // A display of its own, so that the test's own server stays up.
+        std::string display;
+        children_.push_back(startPrivateXServer(display));
+        ChildProcess& xvfb = children_.back();
+        ASSERT_FALSE(display.empty()) << processOutput(xvfb);
+        // Left open and never used again: the server's end breaks it.
+        Display* watched = XOpenDisplay(display.c_str());
+        ASSERT_NE(watched, nullptr);
+        FrameCounter frames;
+        ASSERT_TRUE(startCountingFrames(frames, DefaultRootWindow(watched), display.c_str()));
+        ChildProcess& child = start(arguments, {"DISPLAY=" + display});
+        const long drawn = framesDrawnBy(child, frames, drawings);
+        ASSERT_GE(drawn, drawings) << processOutput(child);
+        stopProcess(xvfb);
+        EXPECT_EQ(waitForExit(child, 15), std::optional<int>(1)) << "still running without its display";
+        EXPECT_EQ(processOutput(child), "nimbral: lost the connection to the display \"" + display + "\"\n");
+    }
+}
+
+// A display whose server refuses indirect rendering (X servers do, unless
+// started with +iglx) gives no GL context to a program that asks for one:
+// one line of ours that names the display and says what to do, and status 1,
+// in every way of starting.
+TEST_F(AppTest, NoGlContextFromTheDisplayIsOneLine)
+{
     std::string display;
     children_.push_back(startPrivateXServer(display));
-    ChildProcess& xvfb = children_.back();
-    ASSERT_FALSE(display.empty()) << processOutput(xvfb);
-    ChildProcess& child = start({}, {"DISPLAY=" + display});
-    pause(3.0);
-    ASSERT_TRUE(isRunning(child)) << processOutput(child);
-    stopProcess(xvfb);
-    const std::optional<int> status = waitForExit(child, 15);
-    ASSERT_TRUE(status.has_value()) << "still running without its display";
-    EXPECT_LT(*status, 128) << "ended by a signal";
-    EXPECT_NE(processOutput(child).find("connection"), std::string::npos) << processOutput(child);
+    ASSERT_FALSE(display.empty()) << processOutput(children_.back());
+    Display* other = XOpenDisplay(display.c_str());
+    ASSERT_NE(other, nullptr);
+    const Window host = mappedWindowOn(other);
+    const std::string hint = "an X server started without +iglx gives no indirect ";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string start;  // how the line starts
+        std::string end;    // how it ends
+    } cases[] = {
+        {{}, "nimbral: no OpenGL window on the display \"" + display + "\": ", hint + "OpenGL context\n"},
+        {{"-s"}, "nimbral: no OpenGL window on the display \"" + display + "\": ", hint + "OpenGL context\n"},
+        {{"--root"}, "nimbral: --root: no OpenGL context from the display \"" + display + "\" (",
+         hint + "one)\n"},
+        {{"-s", "--window-id", hex(host)},
+         "nimbral: --window-id \"" + hex(host) + "\": no OpenGL context from the display \"" + display + "\" (",
+         hint + "one)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "windowed" : c.arguments[0]);
+        ChildProcess& child =
+            start(c.arguments, {"DISPLAY=" + display, "LIBGL_ALWAYS_INDIRECT=1", "XSCREENSAVER_WINDOW"});
+        EXPECT_EQ(waitForExit(child, 15), std::optional<int>(1));
+        const std::string output = processOutput(child);
+        EXPECT_EQ(output.rfind(c.start, 0), 0u) << output;
+        const bool endsRight =
+            output.size() >= c.end.size() && output.compare(output.size() - c.end.size(), c.end.size(), c.end) == 0;
+        EXPECT_TRUE(endsRight) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
+    XCloseDisplay(other);
 }
 
 TEST_F(AppTest, TinyWindowsKeepDrawing)

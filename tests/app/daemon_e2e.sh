@@ -4,6 +4,9 @@
 #    activated, the screen shows Nimbral's picture drawn into the daemon's window;
 #    cycled, the daemon ends it and starts another, and logs no crash;
 #    deactivated, Nimbral is gone within 2 s;
+#  - the same daemon with the line users write after its own hacks' pattern,
+#    "GL: nimbral -root": the daemon hands it over as --root, Nimbral draws
+#    into the daemon's window, started once;
 #  - the same daemon on two screens: one Nimbral per screen, both drawn;
 #  - the daemon's settings tool, with Nimbral's entry from this tree: it reads
 #    the entry without a complaint (also about the frame rate the command sets),
@@ -50,8 +53,8 @@ fi
 chmod 700 "$home" "$runtime"
 
 # The daemon's settings, running Nimbral with the switch of its settings entry
-# and any further options given. LOCK=True locks when asked to (-lock); blanking
-# alone never locks.
+# (or SWITCH) and any further options given. LOCK=True locks when asked to
+# (-lock); blanking alone never locks.
 writeSettings() {
   cat >"$home/.xscreensaver" <<CONFIG
 mode:		one
@@ -64,7 +67,7 @@ fade:		False
 unfade:		False
 splash:		False
 dpmsEnabled:	False
-programs:	GL: $program -s $* \\n
+programs:	GL: $program ${SWITCH:--s} $* \\n
 CONFIG
   [ -z "${asUser[*]}" ] || chown nobody:nogroup "$home/.xscreensaver"
 }
@@ -149,7 +152,7 @@ startDaemon() {
 daemonAnswers() { asDaemonUser timeout 5 xscreensaver-command -time >/dev/null 2>&1; }
 
 # The Nimbral processes running from this test's copy, one id a line.
-savers() { pgrep -f "^$program [-/]s( |\$)" || true; }
+savers() { pgrep -f "^$program ([-/]s|--?root)( |\$)" || true; }
 
 saversAre() { [ "$(savers | wc -l)" -eq "$1" ]; }
 
@@ -190,15 +193,21 @@ daemonLogIsClean() {
 
 savedPidIsNot() { [ -n "$(savers)" ] && [ "$(savers)" != "$1" ]; }
 
-caseDaemonShowsNimbral() {
+# The daemon under openbox on one screen, activated: one saver, whose id is
+# left in `pid`, shows the cloud.
+activateUnderWindowManager() {
   startServer -screen 0 1024x768x24 || return 1
   startWindowManager || return 1
   startDaemon || return 1
   asDaemonUser timeout 10 xscreensaver-command -activate >/dev/null
   waitForSavers 1 15 || return 1
-  local pid
   pid=$(savers)
-  "$check" root 20 || fail "the screen does not show the cloud" || return 1
+  "$check" root 20 || fail "the screen does not show the cloud"
+}
+
+caseDaemonShowsNimbral() {
+  local pid
+  activateUnderWindowManager || return 1
   drawsInDaemonWindow "$pid" || return 1
   asDaemonUser timeout 10 xscreensaver-command -cycle >/dev/null
   wait_until 15 savedPidIsNot "$pid" || fail "-cycle started no new saver" || return 1
@@ -206,6 +215,23 @@ caseDaemonShowsNimbral() {
   pid=$(savers)
   asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
   wait_for_exit "$pid" $promptEnd || fail "still running $promptEnd s after -deactivate"
+}
+
+# How often the daemon started Nimbral, by its log.
+startsLogged() { grep -c 'forked ".*/nimbral' "$scratch/daemon.log"; }
+
+caseDaemonRunsTheRootLine() {
+  SWITCH=-root writeSettings
+  local pid
+  activateUnderWindowManager || return 1
+  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- " --root" ||
+    fail "not handed --root: $(tr '\0' ' ' <"/proc/$pid/cmdline")" || return 1
+  drawsInDaemonWindow "$pid" || return 1
+  [ "$(savers)" = "$pid" ] && [ "$(startsLogged)" -eq 1 ] ||
+    fail "started $(startsLogged) times" || return 1
+  asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
+  wait_for_exit "$pid" $promptEnd || fail "still running $promptEnd s after -deactivate" || return 1
+  ! grep -E '/nimbral\).*(abnormal|crash|unexpected)' "$scratch/daemon.log" || fail "the daemon logged a crash"
 }
 
 caseDaemonOnTwoScreens() {
@@ -414,6 +440,7 @@ caseMinimisedWindowRests() {
 }
 
 runCase caseDaemonShowsNimbral
+runCase caseDaemonRunsTheRootLine
 runCase caseDaemonOnTwoScreens
 runCase casePreviewShowsNimbral
 runCase caseLockerShowsNimbral

@@ -3,7 +3,6 @@
 // --window-id or -window-id after /s, or in XSCREENSAVER_WINDOW.
 // GoogleTest first: Xlib's macros (None among them) would break its headers.
 #include "tests/app/app_fixture.h"
-#include "tests/support/frame_counter.h"
 
 #include <GL/glx.h>
 #include <X11/Xutil.h>
@@ -237,40 +236,60 @@ bool rootEventsAreFree()
     return !refused;
 }
 
-// The root window is drawn on as a host's window: the classic hacks' -root, or
-// a daemon that names it. It is neither resized nor robbed of events.
-TEST_F(HostWindowTest, TheRootWindowAsHostIsCoveredWithoutAFramableWindow)
+// A user's window, as a real program draws it, in the root's top-left corner
+// where the cloud never reaches; once its picture stands still.
+Window openUsersWindow(std::vector<ChildProcess>& children, ScreenImage& picture)
+{
+    children.push_back(startProcess("/usr/bin/xmessage",
+                                    {"-geometry", "+0+0", "-default", "okay", "A window of the user's"}, {}));
+    const Window window = waitForWindow("xmessage", 10);
+    if (window != 0)
+        picture = settledPicture(window);
+    return window;
+}
+
+// The root window is drawn on itself, as the classic hacks draw with -root or
+// a daemon that names it: behind every other window, which stays as it was and
+// keeps its input, the root neither resized nor robbed of events, and its
+// background as before once a host's signal ends the drawing.
+TEST_F(HostWindowTest, TheRootIsDrawnOnBehindTheUsersWindows)
 {
     const Window root = DefaultRootWindow(testDisplay());
     const Geometry rootBefore = windowGeometry(root);
+    ScreenImage windowBefore;
+    const Window usersWindow = openUsersWindow(children_, windowBefore);
+    ChildProcess& users = children_.back();
+    ASSERT_NE(usersWindow, 0u) << processOutput(users);
+    const ScreenImage rootPictureBefore = grabWindow(root);
     const struct {
-        const char* name;
         std::vector<std::string> arguments;
         std::string environment;
-    } ways[] = {{"-root", {"-root"}, "XSCREENSAVER_WINDOW"},
-                {"XSCREENSAVER_WINDOW", {"/s"}, "XSCREENSAVER_WINDOW=" + hex(root)}};
+    } ways[] = {{{"--root"}, "XSCREENSAVER_WINDOW"},
+                {{"-root"}, "XSCREENSAVER_WINDOW"},
+                {{"-s", "--root"}, "XSCREENSAVER_WINDOW"},
+                {{"--root", "-s"}, "XSCREENSAVER_WINDOW"},
+                {{"/s"}, "XSCREENSAVER_WINDOW=" + hex(root)}};
     for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
+        SCOPED_TRACE(way.arguments[0] + " " + way.environment);
         const std::vector<Window> before = topLevelWindows();
         ChildProcess& saver = start(way.arguments, {way.environment});
         ASSERT_TRUE(waitForCloud(root, 20)) << processOutput(saver);
-        EXPECT_TRUE(windowsTitled(kTitle).empty());
-        std::vector<Window> added;
-        for (Window window : topLevelWindows())
-            if (std::find(before.begin(), before.end(), window) == before.end())
-                added.push_back(window);
-        ASSERT_EQ(added.size(), 1u);
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(testDisplay(), added[0], &attributes);
-        EXPECT_TRUE(attributes.override_redirect) << "no window manager frames it";
-        EXPECT_EQ(attributes.width, screenWidth());
+        EXPECT_EQ(topLevelWindows(), before) << "a window of its own";
+        EXPECT_EQ(differingShare(grabWindow(usersWindow), windowBefore, 0), 0.0) << "drawn over the user's window";
         EXPECT_EQ(windowGeometry(root).width, rootBefore.width);
         EXPECT_EQ(windowGeometry(root).height, rootBefore.height);
         EXPECT_TRUE(rootEventsAreFree()) << "it holds the root window's button presses or redirection";
         kill(saver.pid, SIGTERM);
         EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
         EXPECT_EQ(processOutput(saver), "");
+        EXPECT_EQ(differingShare(grabWindow(root), rootPictureBefore, 0), 0.0) << "the picture stays on the root";
     }
+    // The user's window still takes the keys, here its default button's.
+    ChildProcess& saver = start({"--root"}, {"XSCREENSAVER_WINDOW"});
+    ASSERT_TRUE(waitForCloud(root, 20)) << processOutput(saver);
+    pointInto(usersWindow);
+    typeKey("Return");
+    EXPECT_EQ(waitForExit(users, 10), std::optional<int>(0)) << "the user's window did not get the key";
 }
 
 // A host that ends its saver with a signal takes an end by that signal for the
@@ -454,6 +473,42 @@ TEST_F(HostWindowTest, ADisplayThatCannotBeReachedIsRefusedWithOneLine)
             EXPECT_EQ(processOutput(child), c.expected + "\n");
         }
     }
+    // The display the command line names, whatever DISPLAY says.
+    ChildProcess& named = start({"--root", "--display", ended}, {"DISPLAY=:0", "XSCREENSAVER_WINDOW"});
+    EXPECT_EQ(waitForExit(named, 10), std::optional<int>(1));
+    EXPECT_EQ(processOutput(named), "nimbral: --root: cannot open the display \"" + ended + "\"\n");
+}
+
+// A host's start draws on the display the command line names, in either
+// form, as the classic hacks do; DISPLAY need not be set.
+TEST_F(HostWindowTest, DrawsOnTheDisplayTheCommandLineNames)
+{
+    std::string display;
+    children_.push_back(startPrivateXServer(display));
+    ASSERT_FALSE(display.empty()) << processOutput(children_.back());
+    Display* other = XOpenDisplay(display.c_str());
+    ASSERT_NE(other, nullptr);
+    const Window root = DefaultRootWindow(other);
+    const Window host = mappedWindowOn(other);
+    const struct {
+        std::vector<std::string> arguments;
+        Window drawnInto;
+    } cases[] = {
+        {{"-root", "-display", display}, root},
+        {{"--root", "--display=" + display}, root},
+        {{"-s", "--display", display, "--window-id", hex(host)}, host},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        FrameCounter frames;
+        ASSERT_TRUE(startCountingFrames(frames, c.drawnInto, display.c_str()));
+        ChildProcess& saver = start(c.arguments, {"DISPLAY", "XSCREENSAVER_WINDOW"});
+        const long drawn = framesDrawnBy(saver, frames, 3);
+        EXPECT_GE(drawn, 3) << processOutput(saver);
+        kill(saver.pid, SIGTERM);
+        EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
+    }
+    XCloseDisplay(other);
 }
 
 // However long the pause after each frame, the host's new size is drawn at
@@ -506,9 +561,7 @@ TEST_F(HostWindowTest, ALostDisplayEndsWithStatusOne)
             Window drawnInto = DefaultRootWindow(host);
             std::vector<std::string> arguments = {"-root"};
             if (!onRoot) {
-                drawnInto = XCreateSimpleWindow(host, drawnInto, 0, 0, 320, 240, 0, 0, 0);
-                XMapWindow(host, drawnInto);
-                XSync(host, False);
+                drawnInto = mappedWindowOn(host);
                 arguments = {"/s", "--window-id", hex(drawnInto)};
             }
             if (delay != "-1")
@@ -518,10 +571,7 @@ TEST_F(HostWindowTest, ALostDisplayEndsWithStatusOne)
             ChildProcess& saver = start(arguments, {"DISPLAY=" + display, "XSCREENSAVER_WINDOW"});
             // Under way: past its first frame, and drawing on where it does not pause.
             const long framesUnderWay = delay == "-1" ? 3 : 1;
-            long drawn = 0;
-            for (double waited = 0; waited < 20 && drawn < framesUnderWay && isRunning(saver); waited += 0.1)
-                drawn += framesDuring(frames, 0.1);
-            stopCountingFrames(frames);
+            const long drawn = framesDrawnBy(saver, frames, framesUnderWay);
             ASSERT_GE(drawn, framesUnderWay) << processOutput(saver);
             kill(saver.pid, SIGSTOP);
             stopProcess(server);

@@ -41,6 +41,7 @@ TEST(StartRequest, ModesOfTheFirstArgument)
         {{"-h"}, kUnix, RunMode::kShowUsage, false, ""},
         {{"--version"}, kUnix, RunMode::kShowVersion, false, ""},
         {{"-root"}, kUnix, RunMode::kHostWindow, false, ""},
+        {{"--root"}, kUnix, RunMode::kHostWindow, false, ""},
         {{"-x"}, kUnix, RunMode::kEndSilently, true, "nimbral: nothing to run for \"-x\"; see nimbral --help"},
         {{"/p", "1234"}, kUnix, RunMode::kEndSilently, true,
          "nimbral: nothing to run for \"/p\"; see nimbral --help"},
@@ -54,6 +55,8 @@ TEST(StartRequest, ModesOfTheFirstArgument)
         {{"--help"}, kWindows, RunMode::kEndSilently, true, ""},
         {{"--version"}, kWindows, RunMode::kEndSilently, true, ""},
         {{"-root"}, kWindows, RunMode::kEndSilently, true, ""},
+        {{"--root"}, kWindows, RunMode::kEndSilently, true, ""},
+        {{"/s", "--root"}, kWindows, RunMode::kScreenSaver, true, ""},
         // Its preview switch draws into the settings' window, without the lock.
         {{"/p", "1234"}, kWindows, RunMode::kPreview, false, ""},
         {{"/p:1234"}, kWindows, RunMode::kPreview, false, ""},
@@ -88,15 +91,107 @@ TEST(StartRequest, ThePreviewsWindow)
     }
 }
 
+// -root in both forms, first or after the switch, as users write it and as the
+// daemon hands it over; a window named wins over it.
 TEST(StartRequest, TheRootWindowUnlessAWindowIsNamed)
 {
-    EXPECT_EQ(requestFor({"-root"}).hostWindow, kRootWindow);
-    EXPECT_EQ(requestFor({"-root"}, "").hostWindow, kRootWindow);
-    EXPECT_EQ(requestFor({"-root"}, "0x42").hostWindow, 0x42u);
-    EXPECT_EQ(requestFor({"-root", "--window-id", "0x43"}, "0x42").hostWindow, 0x43u);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* windowVariable;
+        std::uint32_t window;
+    } cases[] = {
+        {{"-root"}, nullptr, kRootWindow},
+        {{"-root"}, "", kRootWindow},
+        {{"--root"}, nullptr, kRootWindow},
+        {{"-s", "--root"}, nullptr, kRootWindow},
+        {{"-s", "-root"}, nullptr, kRootWindow},
+        {{"--root", "-s"}, nullptr, kRootWindow},
+        {{"-s", "--delay", "5", "--root"}, nullptr, kRootWindow},
+        {{"-root"}, "0x42", 0x42u},
+        {{"-s", "--root"}, "0x42", 0x42u},
+        {{"-root", "--window-id", "0x43"}, "0x42", 0x43u},
+        {{"-s", "--window-id=0x43", "--root"}, nullptr, 0x43u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+        const StartRequest request = requestFor(c.arguments, c.windowVariable);
+        EXPECT_EQ(request.mode, RunMode::kHostWindow);
+        EXPECT_FALSE(request.takesLock);
+        EXPECT_EQ(request.hostWindow, c.window);
+    }
     const StartRequest paced = requestFor({"-root", "--delay", "500"});
     EXPECT_EQ(paced.hostWindow, kRootWindow);
     EXPECT_EQ(paced.delay, 500);
+    // Only a screen-saver start draws on the root, and a value is never an option.
+    EXPECT_EQ(requestFor({"-c", "--root"}).mode, RunMode::kShowAbout);
+    EXPECT_EQ(requestFor({"-s", "--delay", "--root"}).mode, RunMode::kRefused);
+    EXPECT_EQ(requestFor({"-s", "-visual", "--root"}).mode, RunMode::kScreenSaver);
+}
+
+// The display named in both forms; checked only where we open it ourselves,
+// in a host's start, since GLUT reads its own -display in the others.
+TEST(StartRequest, TheDisplayOfAHostsStart)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        RunMode mode;
+        std::string display;  // the display named, or the refused start's line
+    } cases[] = {
+        {{"-root", "-display", ":3"}, RunMode::kHostWindow, ":3"},
+        {{"--root", "--display=:4", "--display", ":5"}, RunMode::kHostWindow, ":5"},
+        {{"-s", "--window-id", "0x10", "-display=host:0.1"}, RunMode::kHostWindow, "host:0.1"},
+        {{"-s", "-display", ":6", "--root"}, RunMode::kHostWindow, ":6"},
+        {{"-root"}, RunMode::kHostWindow, ""},
+        {{"-s", "-display", ":7"}, RunMode::kScreenSaver, ":7"},  // for GLUT
+        {{"-s", "--display"}, RunMode::kScreenSaver, ""},        // GLUT's to refuse
+        {{"--root", "--display"}, RunMode::kRefused, "nimbral: --display: no display name follows"},
+        {{"-root", "-display="}, RunMode::kRefused, "nimbral: -display \"\": no display name"},
+        {{"-root", "-display", "", "-display", ":3"}, RunMode::kRefused,
+         "nimbral: -display \"\": no display name"},
+        // The first bad value refuses the start, a window's before a display's.
+        {{"-s", "--display", "", "--window-id", "zz"}, RunMode::kRefused,
+         "nimbral: --window-id \"zz\": not a window number"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments)
+            line += argument + " ";
+        SCOPED_TRACE(line);
+        const StartRequest request = requestFor(c.arguments);
+        EXPECT_EQ(request.mode, c.mode);
+        if (c.mode == RunMode::kRefused)
+            EXPECT_EQ(refusalMessage(request.refusal), c.display);
+        else
+            EXPECT_EQ(request.displayValue.given ? request.displayValue.text : "", c.display);
+        if (c.mode == RunMode::kHostWindow) {
+            EXPECT_EQ(request.endNote, "");
+        }
+    }
+    // Where GLUT opens the display, a form it does not read says so.
+    const std::string note = " ignored: in a window of its own GLUT names the display, as -display DISPLAY";
+    EXPECT_EQ(requestFor({"-s", "-display", ":7"}).endNote, "");
+    EXPECT_EQ(requestFor({"-s", "--display", ":7"}).endNote, "nimbral: --display" + note);
+    EXPECT_EQ(requestFor({"-s", "-display=:7"}).endNote, "nimbral: -display=" + note);
+}
+
+// The classic hacks' standard options that mean nothing here run as without
+// them, each with a note, so that a daemon never sees a saver that failed.
+TEST(StartRequest, TheHacksOtherStandardOptionsAreIgnoredWithANote)
+{
+    const StartRequest request =
+        requestFor({"--root", "--fps", "--visual", "best", "-install", "--delay", "7", "-visual=default"});
+    EXPECT_EQ(request.mode, RunMode::kHostWindow);
+    EXPECT_EQ(request.hostWindow, kRootWindow);
+    EXPECT_EQ(request.delay, 7);
+    EXPECT_EQ(request.endNote,
+              "nimbral: --fps ignored: no frame rate is shown over the picture\n"
+              "nimbral: --visual ignored: the visual is chosen to suit OpenGL\n"
+              "nimbral: -install ignored: the picture needs no colormap of its own\n"
+              "nimbral: -visual ignored: the visual is chosen to suit OpenGL");
+    EXPECT_EQ(requestFor({"-s", "-no-fps"}).mode, RunMode::kScreenSaver);
+    EXPECT_EQ(requestFor({"-s", "--visual"}).endNote,
+              "nimbral: --visual ignored: the visual is chosen to suit OpenGL");
+    EXPECT_EQ(requestFor({"-s", "--fps"}, nullptr, kWindows).endNote, "");
 }
 
 // Every value is checked, the first bad one refuses the start, and of good ones

@@ -4,6 +4,7 @@
 // XSCREENSAVER_WINDOW's value; an input without a zero byte is one argument,
 // with the variable unset. Each piece gets an allocation of its exact size, so
 // that AddressSanitizer catches a read past the end of one.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -105,6 +106,8 @@ void checkMessage(const GivenValue& value)
     // The fuzzer's displays need no escaping: see kDisplay.
     if (!value.display.empty())
         end += " \"" + value.display + "\"";
+    if (value.hint != nullptr)
+        end += std::string(" (") + value.hint + ")";
     check(message.compare(0, start.size(), start) == 0, "the message does not name the source");
     if (value.missing) {
         check(message == start + end, "the message of a missing value is not source and problem");
@@ -132,19 +135,28 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     const bool unixOptions = conventions == CommandLineConventions::kUnixOptions;
     const bool switched = arguments.size() > 1;
     const std::string first = switched ? arguments[1] : "";
-    const bool onRoot = unixOptions && first == "-root";
-    const bool saver = onRoot || (first.size() >= 2 && (first[1] == 's' || first[1] == 'S'));
+    const bool rootFirst = unixOptions && (first == "-root" || first == "--root");
+    bool rootNamed = false;  // -root in either form anywhere: a value may hold it too
+    for (const std::string& argument : arguments)
+        rootNamed = rootNamed || argument == "-root" || argument == "--root";
+    const bool saver = rootFirst || (first.size() >= 2 && (first[1] == 's' || first[1] == 'S'));
     const RunMode mode = request.mode;
     check(switched || mode == RunMode::kWindowed, "a start without a switch is not windowed");
     check((unixOptions && (first == "--help" || first == "-h")) == (mode == RunMode::kShowUsage),
           "the usage for another argument, or not for --help");
     check((unixOptions && first == "--version") == (mode == RunMode::kShowVersion),
           "the version for another argument, or not for --version");
-    check(request.endNote.empty() != (unixOptions && mode == RunMode::kEndSilently),
-          "a note on the end where Unix options do not count, or none where they do");
-    if (!request.endNote.empty()) {
-        checkPrintableLine(request.endNote);
-        check(request.endNote.find("nimbral --help") != std::string::npos, "the note does not point to --help");
+    check(unixOptions || request.endNote.empty(), "a note where Unix options do not count");
+    const bool endsSilently = unixOptions && mode == RunMode::kEndSilently;
+    check(!endsSilently || request.endNote.find("nimbral --help") != std::string::npos,
+          "no note on the end that points to --help");
+    // One line or more, each of ours and printable.
+    for (size_t start = 0; start < request.endNote.size();) {
+        const size_t end = std::min(request.endNote.find('\n', start), request.endNote.size());
+        const std::string line = request.endNote.substr(start, end - start);
+        checkPrintableLine(line);
+        check(line.rfind("nimbral: ", 0) == 0, "a line of the note that is not ours");
+        start = end + 1;
     }
     const bool preview = !unixOptions && first.size() >= 2 && first[1] == 'p';
     check(preview == (mode == RunMode::kPreview), "the preview switch and the mode disagree");
@@ -161,15 +173,16 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     if (refused) {
         const std::string& source = request.refusal.source;
         check(source == "--window-id" || source == "-window-id" || source == kHostWindowVariable ||
-                  source == "--delay" || source == "-delay",
-              "refused for something else than a window or a delay");
+                  source == "--delay" || source == "-delay" || source == "--display" || source == "-display",
+              "refused for something else than a window, a delay or a display");
         checkMessage(request.refusal);
         return;
     }
     const GivenValue& window = request.window;
     const bool rootWindow = mode == RunMode::kHostWindow && !window.given;
     check(window.given == (mode == RunMode::kHostWindow && !rootWindow), "a host's window without a window value");
-    check(!rootWindow || (onRoot && request.hostWindow == kRootWindow), "the root window without -root");
+    check(!rootWindow || (rootNamed && request.hostWindow == kRootWindow), "the root window without -root");
+    check(!request.displayValue.given || !request.displayValue.text.empty(), "an empty display accepted");
     if (window.given) {
         check(request.hostWindow >= 1, "window 0 accepted");
         check(reparsedWindow(window.text) == request.hostWindow, "the window is not the number given");
@@ -190,7 +203,8 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     if (!window.given)
         return;
     for (const HostWindowOpening opening : {HostWindowOpening::kNoSuchWindow, HostWindowOpening::kInputOnly,
-                                            HostWindowOpening::kNoGlVisual, HostWindowOpening::kNoDisplay}) {
+                                            HostWindowOpening::kNoGlVisual, HostWindowOpening::kNoDisplay,
+                                            HostWindowOpening::kNoGlContext}) {
         for (const char* display : {kDisplay, ""}) {
             GivenValue refusedOpening = window;
             noteOpeningProblem(refusedOpening, opening, display);
