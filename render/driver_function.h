@@ -11,3 +11,6 @@ using DriverFunction = void (*)();
 // it has none. GLX hands out an address for any name at all, so a caller asks
 // only for what the context's version or extensions promise.
 DriverFunction driverFunction(const char* name);
+// The signature of driverFunction, for callers that take the lookup as a
+// parameter.
+using DriverFunctionLookup = DriverFunction (*)(const char* name);

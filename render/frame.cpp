@@ -6,6 +6,7 @@
 #include "app/frame_rest.h"
 #include "app/view_state.h"
 #include "render/drawn_area.h"
+#include "render/frame_stages.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
 #include "render/trails/trails.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The aspect ratio of the last window with a height; a window of height 0 keeps it
 // instead of dividing by zero.
-double projectionAspect = 800.0 / 600.0;
+double projectionAspect = static_cast<double>(ViewState{}.windowWidth) / ViewState{}.windowHeight;
 
 // Kept from frame to frame so that reporting allocates nothing once warm.
 DrawnArea drawnThisFrame;
@@ -43,35 +44,6 @@ void drawReferenceCube(DrawnArea& drawn)
     const ScenePoint corners[] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
                                   {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
     drawn.boxes.push_back(projectedBounds(currentSceneToWindow(), corners, 8, kLineMarginPixels));
-}
-
-// The reference's sprites: their pixels are not worked out, so the whole
-// window counts as drawn.
-void drawSpritesOneByOne(DrawnArea& drawn)
-{
-    useSpriteState();
-    for (int i = 0; i < kParticleCount; ++i) {
-        const Particle& particle = particles[i];
-        glColor3f(particle.vx * particle.vy * particle.vz * kRedFactor, particle.mass,
-                  1.0f - particle.mass);
-        glPushMatrix();
-        glTranslatef(particle.x, particle.y, particle.z);
-        glRotatef(-view.rotationY, 0.0f, 1.0f, 0.0f);
-        glRotatef(-view.rotationX, 1.0f, 0.0f, 0.0f);
-        const float halfSize = kSpriteHalfSizeFactor * particle.mass;
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex3f(-halfSize, -halfSize, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex3f(halfSize, -halfSize, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex3f(halfSize, halfSize, 0.0f);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex3f(-halfSize, halfSize, 0.0f);
-        glEnd();
-        glPopMatrix();
-    }
-    drawn.wholeWindow = true;
 }
 
 }  // namespace
@@ -103,30 +75,28 @@ void setCamera()
     glRotated(static_cast<double>(view.rotationY), 0.0, 1.0, 0.0);
 }
 
-void drawFrame(SpriteDrawing sprites)
+void drawSceneAndSwap(SpriteStage drawSprites)
 {
-    const bool reference = sprites == SpriteDrawing::kOneByOne;
-    restoreTrailImage();
-    if (reference)
-        fadeTrailsOverWholeWindow();
-    else
-        fadeTrails();
     setCamera();
     drawnThisFrame.boxes.clear();
     drawnThisFrame.wholeWindow = false;
     if (view.showBox)
         drawReferenceCube(drawnThisFrame);
-    if (reference)
-        drawSpritesOneByOne(drawnThisFrame);
-    else
-        drawSpritesBatched(drawnThisFrame);
+    drawSprites(drawnThisFrame);
     markDrawn(drawnThisFrame);
     saveTrailImage();
     swapFrameBuffers();
 }
 
+void drawShippedFrame()
+{
+    restoreTrailImage();
+    fadeTrails();
+    drawSceneAndSwap(drawSpritesBatched);
+}
+
 void onDisplay()
 {
-    drawFrame(SpriteDrawing::kBatched);
+    drawShippedFrame();
     frameDrawn(framesUntilPictureSettles());
 }

@@ -184,11 +184,11 @@ std::vector<std::vector<unsigned char>> readFadedRamp(int fades, const FadeWay& 
     return readings;
 }
 
-std::vector<FadeWay> fadeWayCandidates()
+std::vector<FadeWay> fadeWayCandidates(DriverFunctionLookup lookUp)
 {
     const char* name = blendColourFunctionName(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                                                reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
-    const DriverFunction setBlendColour = name != nullptr ? driverFunction(name) : nullptr;
+    const DriverFunction setBlendColour = name != nullptr ? lookUp(name) : nullptr;
     if (setBlendColour == nullptr)
         return {};
     return {FadeWay{FadeBlend::kConstantColour, 1.0f - kFadeAlpha, setBlendColour}};
@@ -207,14 +207,14 @@ FadeWay cheapestFadeWay(const std::vector<FadeWay>& candidates)
     return blackOverImage;
 }
 
-DriverFindings probeDriver(int tileSize)
+DriverFindings probeDriver(int tileSize, DriverFunctionLookup lookUp)
 {
     DriverFindings found;
     found.backBuffer = backBufferAfterSwaps();
     // Not timed at start-up: the candidates come cheapest first, as measured
     // on llvmpipe, where the constant colour blends in half the time; on
     // drivers where they cost the same, either gives the same bytes.
-    found.fadeWay = cheapestFadeWay(fadeWayCandidates());
+    found.fadeWay = cheapestFadeWay(fadeWayCandidates(lookUp));
     found.fadesUntilSettled = measureFadeSettling(found.fadeWay);
     if (tileSize > 0 && pointSizeSupported(tileSize) && pointFadesExactlyOneTile(tileSize, found.fadeWay))
         found.pointTileSize = tileSize;

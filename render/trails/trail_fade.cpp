@@ -73,8 +73,8 @@ void beginFade(const FadeWay& way)
 {
     useWindowPixelView();
     glDepthMask(GL_FALSE);
-    // The quads lie at depth 0.5 against a buffer just cleared to 1.0 and pass
-    // everywhere; not testing them spares the driver a depth read per pixel.
+    // The fade darkens every pixel it covers, whatever depth the pixel holds:
+    // not testing it spares the driver a depth read per pixel.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);

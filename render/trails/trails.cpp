@@ -11,6 +11,13 @@
 
 TrailsState trailsState;
 
+void fadeTrailsEveryPixel(const FadeWay& way)
+{
+    startTileFrame();
+    fadeWholeWindow(way);
+    trailsState.depthClearedSinceReshape = true;
+}
+
 namespace {
 
 TrailKeeping keepingInUse()
@@ -43,13 +50,6 @@ FadeWay fadeWayInUse()
     return trailsState.found ? trailsState.found->fadeWay : FadeWay{};
 }
 
-void fadeEveryPixel(const FadeWay& way)
-{
-    startTileFrame();
-    fadeWholeWindow(way);
-    trailsState.depthClearedSinceReshape = true;
-}
-
 }  // namespace
 
 int settlingSpanFrames()
@@ -70,7 +70,7 @@ void probeTrailDriverOnce(int width, int height)
     const int tileSize = trailsState.chosen.tileSize;
     if (trailsState.found || width < probeWidth(tileSize) || height < probeHeight(tileSize))
         return;
-    trailsState.found = probeDriver(tileSize);
+    trailsState.found = probeDriver(tileSize, trailsState.lookUpDriverFunction);
 }
 
 void startTrails(int width, int height)
@@ -94,12 +94,7 @@ void fadeTrails()
         fadeRecentTiles(span, pointTileSizeInUse(), fadeWayInUse());
         return;
     }
-    fadeEveryPixel(fadeWayInUse());
-}
-
-void fadeTrailsOverWholeWindow()
-{
-    fadeEveryPixel(FadeWay{});
+    fadeTrailsEveryPixel(fadeWayInUse());
 }
 
 void saveTrailImage()

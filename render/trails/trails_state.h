@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "render/driver_function.h"
 #include "render/trails/trail_types.h"
 
 struct TrailsState {
@@ -15,5 +16,12 @@ struct TrailsState {
     // into as it is: only right once one frame since the reshape has cleared
     // all of it.
     bool depthClearedSinceReshape = false;
+    // How the probe fetches the driver's functions; tests have it report them
+    // missing (render/trails/trails_testing.h).
+    DriverFunctionLookup lookUpDriverFunction = driverFunction;
 };
 extern TrailsState trailsState;
+
+// The fade stage over the whole window, every pixel's depth cleared, with this
+// blend: the frames' fade until tiles can be, and the reference frame's.
+void fadeTrailsEveryPixel(const FadeWay& way);
