@@ -4,16 +4,12 @@
 
 #include "app/platform.h"
 #include "app/swap_control.h"
+#include "render/driver_function.h"
 
 namespace {
 
 using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
 using SwapIntervalInt = int (*)(int);
-
-void* glxFunction(const char* name)
-{
-    return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-}
 
 }  // namespace
 
@@ -26,15 +22,15 @@ void requestSwapInterval(int interval)
     const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
     switch (glxSwapControlFor(extensions)) {
     case SwapControl::kExt:
-        if (auto set = reinterpret_cast<SwapIntervalExt>(glxFunction("glXSwapIntervalEXT")))
+        if (auto set = reinterpret_cast<SwapIntervalExt>(driverFunction("glXSwapIntervalEXT")))
             set(display, drawable, interval);
         break;
     case SwapControl::kMesa:
-        if (auto set = reinterpret_cast<SwapIntervalInt>(glxFunction("glXSwapIntervalMESA")))
+        if (auto set = reinterpret_cast<SwapIntervalInt>(driverFunction("glXSwapIntervalMESA")))
             set(interval);
         break;
     case SwapControl::kSgi:
-        if (auto set = reinterpret_cast<SwapIntervalInt>(glxFunction("glXSwapIntervalSGI")))
+        if (auto set = reinterpret_cast<SwapIntervalInt>(driverFunction("glXSwapIntervalSGI")))
             set(interval);
         break;
     case SwapControl::kNone:

@@ -1,6 +1,6 @@
-// GL functions beyond GL 1.1, which Windows' opengl32.dll does not export and
-// no system promises to link: fetched from the current context's driver at
-// run time, one implementation per platform.
+// GL and window-system functions beyond GL 1.1, which Windows' opengl32.dll
+// does not export and no system promises to link: fetched from the current
+// context's driver at run time, here alone, one implementation per platform.
 #pragma once
 
 // The neutral function type a fetched address is handed over as; the caller
