@@ -6,32 +6,28 @@
 #include "app/frame_rest.h"
 #include "app/view_state.h"
 #include "render/drawn_area.h"
+#include "render/frame_state.h"
 #include "render/frame_stages.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
 #include "render/trails/trails.h"
 #include "sim/particles.h"
 
+FrameState frameState;
+
 namespace {
-
-// The aspect ratio of the last window with a height; a window of height 0 keeps it
-// instead of dividing by zero.
-double projectionAspect = static_cast<double>(ViewState{}.windowWidth) / ViewState{}.windowHeight;
-
-// Kept from frame to frame so that reporting allocates nothing once warm.
-DrawnArea drawnThisFrame;
 
 void updateProjectionAspect()
 {
     if (view.windowHeight != 0)
-        projectionAspect = static_cast<double>(view.windowWidth) / static_cast<double>(view.windowHeight);
+        frameState.projectionAspect = static_cast<double>(view.windowWidth) / static_cast<double>(view.windowHeight);
 }
 
 void loadPerspective()
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kFieldOfView, projectionAspect, kNearPlane, kFarPlane);
+    gluPerspective(kFieldOfView, frameState.projectionAspect, kNearPlane, kFarPlane);
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -78,12 +74,12 @@ void setCamera()
 void drawSceneAndSwap(SpriteStage drawSprites)
 {
     setCamera();
-    drawnThisFrame.boxes.clear();
-    drawnThisFrame.wholeWindow = false;
+    frameState.drawnThisFrame.boxes.clear();
+    frameState.drawnThisFrame.wholeWindow = false;
     if (view.showBox)
-        drawReferenceCube(drawnThisFrame);
-    drawSprites(drawnThisFrame);
-    markDrawn(drawnThisFrame);
+        drawReferenceCube(frameState.drawnThisFrame);
+    drawSprites(frameState.drawnThisFrame);
+    markDrawn(frameState.drawnThisFrame);
     saveTrailImage();
     swapFrameBuffers();
 }

@@ -14,6 +14,7 @@
 #include "controls/controls.h"
 #include "render/driver_function.h"
 #include "render/frame.h"
+#include "render/render_testing.h"
 #include "render/trails/driver_probe.h"
 #include "render/trails/fade_settling.h"
 #include "render/trails/fade_tiles.h"
@@ -42,7 +43,7 @@ protected:
     void SetUp() override { startFreshScene(kWidth, kHeight); }
     void TearDown() override
     {
-        useTrailOptions(TrailOptions{});
+        resetRenderState();
         endScene();
         openTestWindow(kWidth, kHeight);
         useHiddenParticles();
