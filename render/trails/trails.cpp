@@ -11,13 +11,6 @@
 
 TrailsState trailsState;
 
-void fadeTrailsEveryPixel(const FadeWay& way)
-{
-    startTileFrame();
-    fadeWholeWindow(way);
-    trailsState.depthClearedSinceReshape = true;
-}
-
 namespace {
 
 TrailKeeping keepingInUse()
@@ -50,7 +43,41 @@ FadeWay fadeWayInUse()
     return trailsState.found ? trailsState.found->fadeWay : FadeWay{};
 }
 
+void collectFadeTiles(TileAges ages, int pointTileSize, FadeTileSet& tiles)
+{
+    if (pointTileSize > 0) {
+        collectRecentTileCentres(ages, tiles.centres, tiles.corners);
+    } else {
+        tiles.centres.clear();
+        collectRecentTiles(ages, tiles.corners);
+    }
+}
+
 }  // namespace
+
+void planTrailFade(TrailFadePlan& plan)
+{
+    const int span = settlingSpanFrames();
+    plan.way = fadeWayInUse();
+    plan.wholeWindow =
+        trailsState.inUse.area != FadeArea::kDrawnTiles || span == 0 || !trailsState.depthClearedSinceReshape;
+    plan.pointTileSize = plan.wholeWindow ? 0 : pointTileSizeInUse();
+    if (plan.wholeWindow)
+        return;
+    // The tiles of the last frame apart, for the fade that puts their depth back.
+    constexpr int kLastFrame = 1;
+    collectFadeTiles(TileAges{kLastFrame + 1, span}, plan.pointTileSize, plan.older);
+    collectFadeTiles(TileAges{0, kLastFrame}, plan.pointTileSize, plan.lastFrame);
+}
+
+void fadeTrailsEveryPixel(const FadeWay& way)
+{
+    startTileFrame();
+    TrailFadePlan wholeWindow;
+    wholeWindow.way = way;
+    drawTrailFade(wholeWindow);
+    trailsState.depthClearedSinceReshape = true;
+}
 
 int settlingSpanFrames()
 {
@@ -88,13 +115,11 @@ void restoreTrailImage()
 
 void fadeTrails()
 {
-    const int span = settlingSpanFrames();
-    if (trailsState.inUse.area == FadeArea::kDrawnTiles && span > 0 && trailsState.depthClearedSinceReshape) {
-        startTileFrame();
-        fadeRecentTiles(span, pointTileSizeInUse(), fadeWayInUse());
-        return;
-    }
-    fadeTrailsEveryPixel(fadeWayInUse());
+    startTileFrame();
+    planTrailFade(trailsState.fadePlan);
+    drawTrailFade(trailsState.fadePlan);
+    if (trailsState.fadePlan.wholeWindow)
+        trailsState.depthClearedSinceReshape = true;
 }
 
 void saveTrailImage()
