@@ -491,6 +491,27 @@ checkScreenSaverCoversTheScreen() {
 }
 caseScreenSaverCoversTheScreen() { checkScreenSaverCoversTheScreen; }
 
+# The test's X server swaps at once whatever interval the program asks for, as
+# drivers without vertical sync do: the screen saver keeps the display's pace
+# itself, at most 62 frames a second over 10 s, counted in Wine's WGL trace.
+caseScreenSaverSwapsAtMostAtTheDisplaysRate() {
+  WINEDEBUG=+wgl startIn "$emptyFolder" "$installFolder/Install.exe" /s
+  findWindow "$title" 60 >/dev/null || fail "the window '$title' did not open" || return 1
+  # Past the start, whose first frames come before the swaps are found out.
+  wait_until 60 swapsPass 20 || { endThroughWindow; fail "no frames swapped"; return 1; }
+  local before began swaps elapsed
+  before=$(swapsSoFar)
+  began=$(date +%s.%N)
+  sleep 10
+  swaps=$(($(swapsSoFar) - before))
+  elapsed=$(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
+  detail="$swaps swaps in $elapsed s"
+  endThroughWindow || return 1
+  above "$swaps" 0 || fail "no frames swapped over 10 s" || return 1
+  ! above "$swaps" "$(awk -v t="$elapsed" 'BEGIN { print 62 * t }')" ||
+    fail "$swaps swaps in $elapsed s: faster than 62 a second"
+}
+
 # A windowed program holds no lock and has the same title: the screen saver
 # restyles its own window, not the older one, and after clicks on it Escape
 # ends it alone, not the window beneath.
@@ -1039,6 +1060,7 @@ cases=(
   casePreviewDrawsInTheSettingsWindow
   casePreviewShowsNoBoxAndEndsSilentlyOnBadHandles
   caseScreenSaverCoversTheScreen
+  caseScreenSaverSwapsAtMostAtTheDisplaysRate
   caseScreenSaverPictureFadesToTheDots
   caseWindowedPictureFadesToTheDots
   caseWindowedRestsOncePausedAndSettled
