@@ -2,9 +2,10 @@
 
 namespace {
 
-// Up to about a 2560 × 1600 screen one thread is cheapest; a 3840 × 2160 frame
-// pays for a second one (BENCHMARKS.md).
-constexpr long kMostPixelsForOneThread = 4'200'000;
+// One thread was cheapest at every size measured, up to 5120 × 2880, on 2
+// processors and on 15, and held 60 frames a second (BENCHMARKS.md); larger
+// frames get a second, so that one thread's work still fits a refresh.
+constexpr long kMostPixelsForOneThread = 15'000'000;
 
 }  // namespace
 

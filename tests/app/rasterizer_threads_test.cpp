@@ -4,7 +4,7 @@
 
 #include "app/rasterizer_threads.h"
 
-TEST(RasterizerThreads, OneUpToAboutFourMegapixelsTwoBeyondAndTheUsersCountWins)
+TEST(RasterizerThreads, OneUpTo5120By2880TwoBeyondAndTheUsersCountWins)
 {
     const struct {
         const char* usersSetting;
@@ -15,7 +15,9 @@ TEST(RasterizerThreads, OneUpToAboutFourMegapixelsTwoBeyondAndTheUsersCountWins)
         {nullptr, 800L * 600, "1"},
         {nullptr, 1920L * 1080, "1"},
         {nullptr, 2560L * 1600, "1"},
-        {nullptr, 3840L * 2160, "2"},
+        {nullptr, 3840L * 2160, "1"},
+        {nullptr, 5120L * 2880, "1"},
+        {nullptr, 6016L * 3384, "2"},
         {nullptr, 7680L * 4320, "2"},
         {nullptr, 0, nullptr},  // the size is not known
         {"8", 800L * 600, nullptr},
