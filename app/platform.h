@@ -67,6 +67,8 @@ bool requestSwapInterval(int interval);
 // drivers read their settings when their first connection is made); 0 when no
 // display can be opened.
 long screenPixelCount();
+// The processors this process may run on (its affinity); 0 when not known.
+int usableProcessorCount();
 // Sets an environment variable of this process, where the libraries it loads
 // read it.
 void setEnvironmentVariable(const char* name, const char* value);

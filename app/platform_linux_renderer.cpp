@@ -1,6 +1,7 @@
 // What the GL renderer is told before it starts: the screen's size, from a
 // short connection of its own, and variables of the environment it reads.
 #include <X11/Xlib.h>
+#include <sched.h>
 
 #include <cstdlib>
 
@@ -15,6 +16,15 @@ long screenPixelCount()
     const long pixels = static_cast<long>(DisplayWidth(display, screen)) * DisplayHeight(display, screen);
     XCloseDisplay(display);
     return pixels;
+}
+
+int usableProcessorCount()
+{
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    if (sched_getaffinity(0, sizeof processors, &processors) != 0)
+        return 0;
+    return CPU_COUNT(&processors);
 }
 
 void setEnvironmentVariable(const char* name, const char* value)

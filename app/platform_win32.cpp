@@ -111,6 +111,18 @@ long screenPixelCount()
     return static_cast<long>(GetSystemMetrics(SM_CXSCREEN)) * GetSystemMetrics(SM_CYSCREEN);
 }
 
+int usableProcessorCount()
+{
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) == 0)
+        return 0;
+    int count = 0;
+    for (; process != 0; process &= process - 1)
+        ++count;
+    return count;
+}
+
 void setEnvironmentVariable(const char* name, const char* value)
 {
     // The C run-time's copy, which a driver's getenv reads, and the process's.

@@ -7,7 +7,8 @@
 
 constexpr char kRasterizerThreadsVariable[] = "LP_NUM_THREADS";
 
-// The count to set for frames of `framePixels`, as the variable's value; null
-// where the user set the variable (their choice wins) or the frames' size is
-// not known.
-const char* rasterizerThreadsFor(const char* usersSetting, long framePixels);
+// The count to set for frames of `framePixels` on `processors` (those this
+// process may run on, as the renderer counts them), as the variable's value;
+// null where the user set the variable (their choice wins), where the
+// renderer's own count is as cheap, or where the frames' size is not known.
+const char* rasterizerThreadsFor(const char* usersSetting, long framePixels, int processors);

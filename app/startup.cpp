@@ -83,8 +83,8 @@ void chooseRasterizerThreads(RunMode mode)
     const long framePixels = mode == RunMode::kWindowed
                                  ? static_cast<long>(view.windowWidth) * view.windowHeight
                                  : screenPixelCount();
-    if (const char* threads =
-            rasterizerThreadsFor(std::getenv(kRasterizerThreadsVariable), framePixels))
+    if (const char* threads = rasterizerThreadsFor(std::getenv(kRasterizerThreadsVariable),
+                                                   framePixels, usableProcessorCount()))
         setEnvironmentVariable(kRasterizerThreadsVariable, threads);
 }
 
