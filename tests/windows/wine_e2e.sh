@@ -232,15 +232,17 @@ readPicture() {
 # trails light more than that again.
 readonly trailsShown=0.015
 readonly darkAwayFromTheDots=0.02
+readonly trailsBeyondTheFade=0.025
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-showsTrails() { readPicture "$1" && above "$shot" "$trailsShown"; }
+showsTrails() { readPicture "$1" && above "$shot" "${2:-$trailsShown}"; }
 
-# Waits until the moving picture shows trails, pauses the motion with Space,
-# and waits until the picture stands still: the dots drawn again in place, and
-# whatever the fade leaves of the rest. `shot` is then its lit share.
+# Waits until the moving picture shows trails (lighting more than `lit`, by
+# default trailsShown), pauses the motion with Space, and waits until the
+# picture stands still: the dots drawn again in place, and whatever the fade
+# leaves of the rest. `shot` is then its lit share.
 pausedPicture() {
-  local target=$1 lastSum=""
-  wait_until 60 showsTrails "$target" || fail "no trails on screen (lit share $shot)" || return 1
+  local target=$1 lit=${2:-$trailsShown} lastSum=""
+  wait_until 60 showsTrails "$target" "$lit" || fail "no trails on screen (lit share $shot)" || return 1
   detail="lit share $shot in motion"
   xdotool key space
   local deadline=$((SECONDS + 30))
@@ -259,7 +261,7 @@ pausedPicture() {
 # Starts `program` from `folder` (with /s, or in a window without), pauses its
 # picture, and ends it with Escape; `shot` is the paused picture's lit share.
 pictureOf() {
-  local folder=$1 program=$2 mode=${3:-}
+  local folder=$1 program=$2 mode=${3:-} lit=${4:-}
   startIn "$folder" "$program" ${mode:+"$mode"}
   local window target
   window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
@@ -270,7 +272,7 @@ pictureOf() {
   fi
   # The keys go where the pointer is.
   xdotool mousemove $((screenWidth / 2)) $((screenHeight / 2))
-  pausedPicture "$target" || { endThroughWindow; return 1; }
+  pausedPicture "$target" $lit || { endThroughWindow; return 1; }
   endThroughWindow
 }
 
@@ -611,7 +613,10 @@ caseControlWithFadesSettledAfterOneFrameKeepsItsTrails() {
   [ -f "$controlFolder/SettlingForcedToOne.exe" ] || fail "no control build at $controlProgram" || return 1
   local mode details=""
   for mode in /s windowed; do
-    pictureOf "$controlFolder" "$controlFolder/SettlingForcedToOne.exe" "${mode#windowed}" || return 1
+    # Paused once its trails light more than a faded picture may: at the
+    # display's pace they may just have begun when trails first show.
+    pictureOf "$controlFolder" "$controlFolder/SettlingForcedToOne.exe" "${mode#windowed}" \
+      "$trailsBeyondTheFade" || return 1
     above "$shot" "$darkAwayFromTheDots" || fail "$mode: the check missed trails that never fade ($shot)" || return 1
     details="$details${details:+; }$mode: $detail"
   done
