@@ -11,6 +11,10 @@ constexpr int kFramesBeforeWeighing = 3;
 // pace: a late frame may be followed by one short interval, never by three.
 constexpr int kFastFramesToWait = 3;
 
+// How long a new size or monitor has to stand before the swaps are watched
+// afresh, letting a few frames through unwaited.
+constexpr std::chrono::milliseconds kChangeSettles{300};
+
 constexpr double kDefaultRefreshHz = 60.0;
 // Beyond what any monitor shows; a report above it is taken as none.
 constexpr double kHighestRefreshHz = 1000.0;
@@ -18,6 +22,20 @@ constexpr double kHighestRefreshHz = 1000.0;
 bool wellUnderARefresh(const FramePace& pace, PaceClock::duration interval)
 {
     return interval * 4 < pace.displayPeriod * 3;
+}
+
+PaceClock::duration periodOf(double reportedHz)
+{
+    const std::chrono::duration<double> period(1.0 / usableRefreshRate(reportedHz));
+    return std::chrono::duration_cast<PaceClock::duration>(period);
+}
+
+void rewatchSwaps(FramePace& pace)
+{
+    pace.rewatchPending = false;
+    pace.framesSinceChange = 0;
+    pace.fastFramesInRow = 0;
+    pace.waitsForClock = !pace.swapControlTaken;
 }
 
 void weighInterval(FramePace& pace, PaceClock::duration interval)
@@ -38,10 +56,17 @@ double usableRefreshRate(double reportedHz)
 
 void restartFramePace(FramePace& pace, double reportedHz, bool swapControlTaken)
 {
-    const std::chrono::duration<double> period(1.0 / usableRefreshRate(reportedHz));
     pace = FramePace{};
-    pace.displayPeriod = std::chrono::duration_cast<PaceClock::duration>(period);
-    pace.waitsForClock = !swapControlTaken;
+    pace.displayPeriod = periodOf(reportedHz);
+    pace.swapControlTaken = swapControlTaken;
+    rewatchSwaps(pace);
+}
+
+void framePaceChanged(FramePace& pace, double reportedHz, PaceClock::time_point now)
+{
+    pace.displayPeriod = periodOf(reportedHz);
+    pace.rewatchPending = true;
+    pace.rewatchAt = now + kChangeSettles;
 }
 
 int millisecondsUntilNextFrame(const FramePace& pace, PaceClock::time_point now)
@@ -56,6 +81,8 @@ int millisecondsUntilNextFrame(const FramePace& pace, PaceClock::time_point now)
 
 void frameStarted(FramePace& pace, PaceClock::time_point now)
 {
+    if (pace.rewatchPending && now >= pace.rewatchAt)
+        rewatchSwaps(pace);
     if (pace.framesSinceChange > kFramesBeforeWeighing && !pace.waitsForClock)
         weighInterval(pace, now - pace.lastFrame);
     if (pace.framesSinceChange <= kFramesBeforeWeighing)

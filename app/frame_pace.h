@@ -14,7 +14,10 @@ using PaceClock = std::chrono::steady_clock;
 
 struct FramePace {
     PaceClock::duration displayPeriod{};  // one refresh of the window's monitor
+    bool swapControlTaken = false;        // the driver took the request to keep it
     bool waitsForClock = false;           // the swaps were found not to keep the pace
+    bool rewatchPending = false;          // the size or monitor changed lately
+    PaceClock::time_point rewatchAt{};    // when the change counts as done
     int framesSinceChange = 0;            // frames started since the last restart, capped
     int fastFramesInRow = 0;              // consecutive intervals well under a refresh
     PaceClock::time_point lastFrame{};
@@ -25,10 +28,15 @@ struct FramePace {
 // reports none (0) or nonsense.
 double usableRefreshRate(double reportedHz);
 
-// Starts watching the swaps afresh: at start, and after each change of size or
-// monitor, which may change how the driver swaps. Without swap control the
-// frames wait for the clock from the first frame on.
+// Starts watching the swaps: at start. Without swap control the frames wait
+// for the clock from the first frame on.
 void restartFramePace(FramePace& pace, double reportedHz, bool swapControlTaken);
+
+// The window's size or monitor changed `now`, which may change how the driver
+// swaps: once no further change has come for a moment (a window being dragged
+// larger changes size many times a second), the swaps are watched afresh.
+// Until then the frames keep the pace they had, at the new rate.
+void framePaceChanged(FramePace& pace, double reportedHz, PaceClock::time_point now);
 
 // How long the frame that would start `now` has to wait, in whole
 // milliseconds (GLUT's timers count those); 0 when it may start now.

@@ -15,7 +15,6 @@ namespace {
 bool windowSeen = true;
 
 FramePace framePace;
-bool swapControlTaken = false;
 double monitorRefreshHz = 0.0;  // as last read, 0 for none reported
 // A frame's wait for its time is under way: the idle handler is off and a
 // GLUT timer brings it back.
@@ -25,20 +24,22 @@ int framesSinceRefreshRead = 0;
 // window may have moved to another monitor, or the mode changed.
 constexpr int kFramesBetweenRefreshReads = 300;
 
-void restartPace()
+// The size or the monitor changed: the pace follows the monitor's rate, and
+// the swaps are watched afresh once the change is done.
+void paceChanged()
 {
     monitorRefreshHz = displayRefreshRate();
     framesSinceRefreshRead = 0;
-    restartFramePace(framePace, monitorRefreshHz, swapControlTaken);
+    framePaceChanged(framePace, monitorRefreshHz, PaceClock::now());
 }
 
-void restartPaceOnNewRefreshRate()
+void followMonitorRate()
 {
     if (++framesSinceRefreshRead < kFramesBetweenRefreshReads)
         return;
     framesSinceRefreshRead = 0;
     if (displayRefreshRate() != monitorRefreshHz)
-        restartPace();
+        paceChanged();
 }
 
 void onPacedIdle();
@@ -70,14 +71,14 @@ void onPacedIdle()
         return;
     }
     frameStarted(framePace, now);
-    restartPaceOnNewRefreshRate();
+    followMonitorRate();
     onIdle();
 }
 
-// A new size may change how the driver swaps: the swaps' pace is watched afresh.
+// A new size may change how the driver swaps.
 void onWindowReshape(int width, int height)
 {
-    restartPace();
+    paceChanged();
     onReshape(width, height);
 }
 
@@ -121,8 +122,8 @@ void restyleMainWindow()
     keepKeyboard(findOwnTopLevelWindow(kWindowTitle));
 }
 
-void paceMainWindow(bool swapControlIsTaken)
+void paceMainWindow(bool swapControlTaken)
 {
-    swapControlTaken = swapControlIsTaken;
-    restartPace();
+    monitorRefreshHz = displayRefreshRate();
+    restartFramePace(framePace, monitorRefreshHz, swapControlTaken);
 }

@@ -9,4 +9,4 @@ void createMainWindow();
 void restyleMainWindow();
 // Starts pacing the window's frames, with whether the driver took the request
 // to swap once per refresh (app/frame_pace.h); once its GL context is current.
-void paceMainWindow(bool swapControlIsTaken);
+void paceMainWindow(bool swapControlTaken);

@@ -105,6 +105,38 @@ TEST(FramePace, NoStretchHoldsMoreFramesThanRefreshes)
     }
 }
 
+// A window dragged larger changes size many times a second: the frames keep
+// their pace meanwhile, and only once the size stands are a few let through
+// to watch the swaps again.
+TEST(FramePace, ChangesOfSizeKeepThePaceUntilTheyStop)
+{
+    FramePace pace;
+    restartFramePace(pace, 60, true);  // a driver whose swaps return at once
+    PaceClock::time_point now{};
+    const PaceClock::time_point dragFrom = now + std::chrono::seconds(1);
+    const PaceClock::time_point dragTo = now + std::chrono::seconds(2);
+    PaceClock::time_point nextChange = dragFrom;
+    long framesWhileDragged = 0;
+    long framesAfter = 0;
+    while (now < dragTo + std::chrono::seconds(2)) {
+        if (now >= nextChange && now < dragTo) {
+            framePaceChanged(pace, 60, now);
+            nextChange = now + std::chrono::milliseconds(20);
+        }
+        if (const int wait = millisecondsUntilNextFrame(pace, now); wait > 0) {
+            now += std::chrono::milliseconds(wait) - microseconds(900);
+            continue;
+        }
+        frameStarted(pace, now);
+        framesWhileDragged += now >= dragFrom && now < dragTo;
+        framesAfter += now >= dragTo + std::chrono::seconds(1);
+        now += microseconds(300);
+    }
+    EXPECT_LE(framesWhileDragged, 61);
+    EXPECT_LE(framesAfter, 61) << "waiting again once the swaps were watched afresh";
+    EXPECT_GE(framesAfter, 59);
+}
+
 TEST(FramePace, UsesTheMonitorsRateOr60WhereItReportsNone)
 {
     const struct {
