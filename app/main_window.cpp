@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include "app/frame_pace.h"
 #include "app/frame_rest.h"
 #include "app/platform.h"
 #include "app/view_state.h"
@@ -13,11 +14,72 @@ namespace {
 
 bool windowSeen = true;
 
+FramePace framePace;
+double monitorRefreshHz = 0.0;  // as last read, 0 for none reported
+// A frame's wait for its time is under way: the idle handler is off and a
+// GLUT timer brings it back.
+bool waitingForFrameTime = false;
+int framesSinceRefreshRead = 0;
+// How often the monitor's rate is read again, in frames (some seconds): the
+// window may have moved to another monitor, or the mode changed.
+constexpr int kFramesBetweenRefreshReads = 300;
+
+// The size or the monitor changed: the pace follows the monitor's rate, and
+// the swaps are watched afresh once the change is done.
+void paceChanged()
+{
+    monitorRefreshHz = displayRefreshRate();
+    framesSinceRefreshRead = 0;
+    framePaceChanged(framePace, monitorRefreshHz, PaceClock::now());
+}
+
+void followMonitorRate()
+{
+    if (++framesSinceRefreshRead < kFramesBetweenRefreshReads)
+        return;
+    framesSinceRefreshRead = 0;
+    if (displayRefreshRate() != monitorRefreshHz)
+        paceChanged();
+}
+
+void onPacedIdle();
+
 // Without an idle handler there is no tick and no frame, and GLUT's loop sleeps
-// until an event comes.
+// until an event comes (or, while a frame waits for its time, until its timer).
 void chooseIdleHandler()
 {
-    glutIdleFunc(windowSeen && !pictureResting() ? onIdle : nullptr);
+    glutIdleFunc(windowSeen && !pictureResting() && !waitingForFrameTime ? onPacedIdle : nullptr);
+}
+
+void onFrameTime(int)
+{
+    waitingForFrameTime = false;
+    chooseIdleHandler();
+}
+
+// One tick and one frame, when the frame's time has come. Until then GLUT's
+// loop waits in its wait for the window's events, so that keys, drags and
+// exposures are answered at once while the frame waits.
+void onPacedIdle()
+{
+    const PaceClock::time_point now = PaceClock::now();
+    const int wait = millisecondsUntilNextFrame(framePace, now);
+    if (wait > 0) {
+        waitingForFrameTime = true;
+        glutIdleFunc(nullptr);
+        glutTimerFunc(static_cast<unsigned>(wait), onFrameTime, 0);
+        return;
+    }
+    frameStarted(framePace, now);
+    followMonitorRate();
+    onIdle();
+}
+
+// A new size may change how the driver swaps.
+void onWindowReshape(int width, int height)
+{
+    paceChanged();
+    onReshape(width, height);
 }
 
 // Nobody sees a frame of a hidden (minimised, unmapped) or wholly covered
@@ -43,7 +105,7 @@ void createMainWindow()
     describeTopLevelWindow(findOwnTopLevelWindow(kWindowTitle));
     glutSetCursor(GLUT_CURSOR_NONE);
     glutDisplayFunc(onDisplay);
-    glutReshapeFunc(onReshape);
+    glutReshapeFunc(onWindowReshape);
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);
     glutKeyboardFunc(onKeyboard);
@@ -58,4 +120,10 @@ void restyleMainWindow()
     placeWindowOnTop(findOwnTopLevelWindow(kWindowTitle), view.windowWidth, view.windowHeight);
     coverOtherMonitors(findOwnTopLevelWindow(kWindowTitle));
     keepKeyboard(findOwnTopLevelWindow(kWindowTitle));
+}
+
+void paceMainWindow(bool swapControlTaken)
+{
+    monitorRefreshHz = displayRefreshRate();
+    restartFramePace(framePace, monitorRefreshHz, swapControlTaken);
 }

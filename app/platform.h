@@ -67,4 +67,20 @@ void coverOtherMonitors(WindowHandle window);
 
 // Asks the driver to pace buffer swaps to the display's refresh (interval 1),
 // for the current GL context; where the platform offers no way, nothing changes.
-void requestSwapInterval(int interval);
+// True when the driver took the request (which says nothing of whether its
+// swaps then keep to it).
+bool requestSwapInterval(int interval);
+
+// The pixels of the default screen, read before GLUT or any GL call starts (GL
+// drivers read their settings when their first connection is made); 0 when no
+// display can be opened.
+long screenPixelCount();
+// The processors this process may run on (its affinity); 0 when not known.
+int usableProcessorCount();
+// Sets an environment variable of this process, where the libraries it loads
+// read it.
+void setEnvironmentVariable(const char* name, const char* value);
+
+// The refresh rate, in Hz, of the monitor that the current GL context's window
+// shows on (most of it, or its middle); 0 where the system reports none.
+double displayRefreshRate();

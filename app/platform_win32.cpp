@@ -1,6 +1,8 @@
 // The operating-system calls of start-up on Windows.
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "app/platform.h"
 #include "app/swap_control.h"
 #include "render/driver_function.h"
@@ -77,15 +79,53 @@ void keepKeyboard(WindowHandle /*window*/)
     // A topmost window that the user saw appear has the keyboard already.
 }
 
-void requestSwapInterval(int interval)
+bool requestSwapInterval(int interval)
 {
     // Both functions come from the driver.
     using ExtensionsString = const char*(WINAPI*)();
     using SwapInterval = BOOL(WINAPI*)(int);
     const auto extensions = reinterpret_cast<ExtensionsString>(driverFunction("wglGetExtensionsStringEXT"));
     if (extensions == nullptr || !hasExtension(extensions(), "WGL_EXT_swap_control"))
-        return;
+        return false;
     const auto setInterval = reinterpret_cast<SwapInterval>(driverFunction("wglSwapIntervalEXT"));
-    if (setInterval != nullptr)
-        setInterval(interval);
+    return setInterval != nullptr && setInterval(interval) != FALSE;
+}
+
+double displayRefreshRate()
+{
+    const HWND window = WindowFromDC(wglGetCurrentDC());
+    MONITORINFOEXA monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (window == nullptr ||
+        GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor) == 0)
+        return 0.0;
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    if (EnumDisplaySettingsA(monitor.szDevice, ENUM_CURRENT_SETTINGS, &mode) == 0)
+        return 0.0;
+    // 0 and 1 stand for the hardware's default rate.
+    return mode.dmDisplayFrequency > 1 ? mode.dmDisplayFrequency : 0.0;
+}
+
+long screenPixelCount()
+{
+    return static_cast<long>(GetSystemMetrics(SM_CXSCREEN)) * GetSystemMetrics(SM_CYSCREEN);
+}
+
+int usableProcessorCount()
+{
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) == 0)
+        return 0;
+    int count = 0;
+    for (; process != 0; process &= process - 1)
+        ++count;
+    return count;
+}
+
+void setEnvironmentVariable(const char* name, const char* value)
+{
+    // The C run-time's copy, which a driver's getenv reads, and the process's.
+    _putenv_s(name, value);
 }

@@ -12,6 +12,7 @@
 #include "app/host_window.h"
 #include "app/main_window.h"
 #include "app/platform.h"
+#include "app/rasterizer_threads.h"
 #include "app/start_request.h"
 #include "app/usage_text.h"
 #include "app/view_state.h"
@@ -62,13 +63,29 @@ void takeLockAndDecide(const StartRequest& request)
         std::exit(0);
 }
 
-// Once the window's GL context is current, before the first frame.
-void prepareDrawing()
+// Once the window's GL context is current, before the first frame. Frames
+// follow the display's refresh where the driver can pace them, so that the
+// motion is smooth and the GPU does not run flat out; whether it took the
+// request is returned.
+bool prepareDrawing()
 {
-    // Frames follow the display's refresh where the driver can pace them, so
-    // that the motion is smooth and the GPU does not run flat out.
-    requestSwapInterval(1);
+    const bool swapControlTaken = requestSwapInterval(1);
     initRenderState();
+    return swapControlTaken;
+}
+
+// Before GLUT starts or a host's window is opened: the software renderer reads
+// its thread count when GL's first connection is made. The frames are the
+// window's where we open one, otherwise the screen's (a host's window covers
+// it; a preview's is smaller still, and one thread is right for it too).
+void chooseRasterizerThreads(RunMode mode)
+{
+    const long framePixels = mode == RunMode::kWindowed
+                                 ? static_cast<long>(view.windowWidth) * view.windowHeight
+                                 : screenPixelCount();
+    if (const char* threads = rasterizerThreadsFor(std::getenv(kRasterizerThreadsVariable),
+                                                   framePixels, usableProcessorCount()))
+        setEnvironmentVariable(kRasterizerThreadsVariable, threads);
 }
 
 // Frames into a host's window opened just now, without GLUT.
@@ -109,6 +126,7 @@ void prepareDrawing()
     if (window == 0)
         std::exit(0);
     createParticles();
+    chooseRasterizerThreads(RunMode::kPreview);
     if (openHostWindow(window, nullptr) != HostWindowOpening::kOpened)
         std::exit(0);
     drawInHostWindow(-1);
@@ -144,10 +162,11 @@ int runNimbral(int argc, char** argv)
     answerWithoutWindow(request);
     // A host decides how many of us run, and its window needs no GLUT.
     const bool hosted = request.mode == RunMode::kHostWindow;
-    if (!hosted) {
+    if (!hosted)
         takeLockAndDecide(request);
+    chooseRasterizerThreads(request.mode);
+    if (!hosted)
         initGlut(request);
-    }
     createParticles();
     if (hosted)
         runInHostWindow(request);
@@ -159,7 +178,7 @@ int runNimbral(int argc, char** argv)
     createMainWindow();
     if (request.coversScreen)
         restyleMainWindow();
-    prepareDrawing();
+    paceMainWindow(prepareDrawing());
     glutMainLoop();
 
     releaseParticles();

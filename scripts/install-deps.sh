@@ -13,7 +13,7 @@ fi
 
 packages=(
   cmake g++ make pkg-config
-  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev libxfixes-dev libxdamage-dev
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev libxfixes-dev libxdamage-dev libxrandr-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
   xscreensaver xscreensaver-data xsecurelock openbox

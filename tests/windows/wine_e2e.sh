@@ -242,15 +242,17 @@ readPicture() {
 # trails light more than that again.
 readonly trailsShown=0.015
 readonly darkAwayFromTheDots=0.02
+readonly trailsBeyondTheFade=0.025
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-showsTrails() { readPicture "$1" && above "$shot" "$trailsShown"; }
+showsTrails() { readPicture "$1" && above "$shot" "${2:-$trailsShown}"; }
 
-# Waits until the moving picture shows trails, pauses the motion with Space,
-# and waits until the picture stands still: the dots drawn again in place, and
-# whatever the fade leaves of the rest. `shot` is then its lit share.
+# Waits until the moving picture shows trails (lighting more than `lit`, by
+# default trailsShown), pauses the motion with Space, and waits until the
+# picture stands still: the dots drawn again in place, and whatever the fade
+# leaves of the rest. `shot` is then its lit share.
 pausedPicture() {
-  local target=$1 lastSum=""
-  wait_until 60 showsTrails "$target" || fail "no trails on screen (lit share $shot)" || return 1
+  local target=$1 lit=${2:-$trailsShown} lastSum=""
+  wait_until 60 showsTrails "$target" "$lit" || fail "no trails on screen (lit share $shot)" || return 1
   detail="lit share $shot in motion"
   xdotool key space
   local deadline=$((SECONDS + 30))
@@ -269,7 +271,7 @@ pausedPicture() {
 # Starts `program` from `folder` (with /s, or in a window without), pauses its
 # picture, and ends it with Escape; `shot` is the paused picture's lit share.
 pictureOf() {
-  local folder=$1 program=$2 mode=${3:-}
+  local folder=$1 program=$2 mode=${3:-} lit=${4:-}
   startIn "$folder" "$program" ${mode:+"$mode"}
   local window target
   window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
@@ -280,7 +282,7 @@ pictureOf() {
   fi
   # The keys go where the pointer is.
   xdotool mousemove $((screenWidth / 2)) $((screenHeight / 2))
-  pausedPicture "$target" || { endThroughWindow; return 1; }
+  pausedPicture "$target" $lit || { endThroughWindow; return 1; }
   endThroughWindow
 }
 
@@ -514,6 +516,27 @@ checkScreenSaverCoversTheScreen() {
 }
 caseScreenSaverCoversTheScreen() { checkScreenSaverCoversTheScreen; }
 
+# The test's X server swaps at once whatever interval the program asks for, as
+# drivers without vertical sync do: the screen saver keeps the display's pace
+# itself, at most 62 frames a second over 10 s, counted in Wine's WGL trace.
+caseScreenSaverSwapsAtMostAtTheDisplaysRate() {
+  WINEDEBUG=+wgl startIn "$emptyFolder" "$installFolder/Install.exe" /s
+  findWindow "$title" 60 >/dev/null || fail "the window '$title' did not open" || return 1
+  # Past the start, whose first frames come before the swaps are found out.
+  wait_until 60 swapsPass 20 || { endThroughWindow; fail "no frames swapped"; return 1; }
+  local before began swaps elapsed
+  before=$(swapsSoFar)
+  began=$(date +%s.%N)
+  sleep 10
+  swaps=$(($(swapsSoFar) - before))
+  elapsed=$(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
+  detail="$swaps swaps in $elapsed s"
+  endThroughWindow || return 1
+  above "$swaps" 0 || fail "no frames swapped over 10 s" || return 1
+  ! above "$swaps" "$(awk -v t="$elapsed" 'BEGIN { print 62 * t }')" ||
+    fail "$swaps swaps in $elapsed s: faster than 62 a second"
+}
+
 # A windowed program holds no lock and has the same title: the screen saver
 # restyles its own window, not the older one, and after clicks on it Escape
 # ends it alone, not the window beneath.
@@ -613,7 +636,10 @@ caseControlWithFadesSettledAfterOneFrameKeepsItsTrails() {
   [ -f "$controlFolder/SettlingForcedToOne.exe" ] || fail "no control build at $controlProgram" || return 1
   local mode details=""
   for mode in /s windowed; do
-    pictureOf "$controlFolder" "$controlFolder/SettlingForcedToOne.exe" "${mode#windowed}" || return 1
+    # Paused once its trails light more than a faded picture may: at the
+    # display's pace they may just have begun when trails first show.
+    pictureOf "$controlFolder" "$controlFolder/SettlingForcedToOne.exe" "${mode#windowed}" \
+      "$trailsBeyondTheFade" || return 1
     above "$shot" "$darkAwayFromTheDots" || fail "$mode: the check missed trails that never fade ($shot)" || return 1
     details="$details${details:+; }$mode: $detail"
   done
@@ -1194,6 +1220,7 @@ cases=(
   casePreviewDrawsInTheSettingsWindow
   casePreviewShowsNoBoxAndEndsSilentlyOnBadHandles
   caseScreenSaverCoversTheScreen
+  caseScreenSaverSwapsAtMostAtTheDisplaysRate
   caseScreenSaverPictureFadesToTheDots
   caseWindowedPictureFadesToTheDots
   caseWindowedRestsOncePausedAndSettled

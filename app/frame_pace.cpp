@@ -1,0 +1,99 @@
+#include "app/frame_pace.h"
+
+#include <cmath>
+
+namespace {
+
+// The first frames after a change are not weighed: a driver may queue a few
+// swaps before its first one blocks.
+constexpr int kFramesBeforeWeighing = 3;
+// Frames this many times in a row well under a refresh apart are no display's
+// pace: a late frame may be followed by one short interval, never by three.
+constexpr int kFastFramesToWait = 3;
+
+// How long a new size or monitor has to stand before the swaps are watched
+// afresh, letting a few frames through unwaited.
+constexpr std::chrono::milliseconds kChangeSettles{300};
+
+constexpr double kDefaultRefreshHz = 60.0;
+// Beyond what any monitor shows; a report above it is taken as none.
+constexpr double kHighestRefreshHz = 1000.0;
+
+bool wellUnderARefresh(const FramePace& pace, PaceClock::duration interval)
+{
+    return interval * 4 < pace.displayPeriod * 3;
+}
+
+PaceClock::duration periodOf(double reportedHz)
+{
+    const std::chrono::duration<double> period(1.0 / usableRefreshRate(reportedHz));
+    return std::chrono::duration_cast<PaceClock::duration>(period);
+}
+
+void rewatchSwaps(FramePace& pace)
+{
+    pace.rewatchPending = false;
+    pace.framesSinceChange = 0;
+    pace.fastFramesInRow = 0;
+    pace.waitsForClock = !pace.swapControlTaken;
+}
+
+void weighInterval(FramePace& pace, PaceClock::duration interval)
+{
+    pace.fastFramesInRow = wellUnderARefresh(pace, interval) ? pace.fastFramesInRow + 1 : 0;
+    if (pace.fastFramesInRow >= kFastFramesToWait)
+        pace.waitsForClock = true;
+}
+
+}  // namespace
+
+double usableRefreshRate(double reportedHz)
+{
+    if (!(reportedHz >= 1.0) || reportedHz > kHighestRefreshHz)
+        return kDefaultRefreshHz;
+    return reportedHz;
+}
+
+void restartFramePace(FramePace& pace, double reportedHz, bool swapControlTaken)
+{
+    pace = FramePace{};
+    pace.displayPeriod = periodOf(reportedHz);
+    pace.swapControlTaken = swapControlTaken;
+    rewatchSwaps(pace);
+}
+
+void framePaceChanged(FramePace& pace, double reportedHz, PaceClock::time_point now)
+{
+    pace.displayPeriod = periodOf(reportedHz);
+    pace.rewatchPending = true;
+    pace.rewatchAt = now + kChangeSettles;
+}
+
+int millisecondsUntilNextFrame(const FramePace& pace, PaceClock::time_point now)
+{
+    if (!pace.waitsForClock || now >= pace.nextFrame)
+        return 0;
+    // Rounded to the nearest: the next frame's time stays on the refresh grid,
+    // so a frame a fraction early is made up by the next one.
+    const std::chrono::duration<double, std::milli> wait = pace.nextFrame - now;
+    return static_cast<int>(std::lround(wait.count()));
+}
+
+void frameStarted(FramePace& pace, PaceClock::time_point now)
+{
+    if (pace.rewatchPending && now >= pace.rewatchAt)
+        rewatchSwaps(pace);
+    if (pace.framesSinceChange > kFramesBeforeWeighing && !pace.waitsForClock)
+        weighInterval(pace, now - pace.lastFrame);
+    if (pace.framesSinceChange <= kFramesBeforeWeighing)
+        ++pace.framesSinceChange;
+    pace.lastFrame = now;
+    if (!pace.waitsForClock) {
+        pace.nextFrame = now;
+        return;
+    }
+    // On the grid of refreshes while the frames keep up; a frame more than a
+    // refresh late starts a new grid rather than letting the next ones hurry.
+    const PaceClock::time_point onGrid = pace.nextFrame + pace.displayPeriod;
+    pace.nextFrame = onGrid > now ? onGrid : now + pace.displayPeriod;
+}
