@@ -156,6 +156,19 @@ bool pointFadesExactlyOneTile(int tile, const FadeWay& way)
     return exact;
 }
 
+// The ways of fading this context offers besides black over the image, cheapest
+// first: the image times a constant blend colour, where the driver's version or
+// extensions promise glBlendColor and `lookUp` hands it out.
+std::vector<FadeWay> fadeWayCandidates(DriverFunctionLookup lookUp)
+{
+    const char* name = blendColourFunctionName(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                                               reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+    const DriverFunction setBlendColour = name != nullptr ? lookUp(name) : nullptr;
+    if (setBlendColour == nullptr)
+        return {};
+    return {FadeWay{FadeBlend::kConstantColour, 1.0f - kFadeAlpha, setBlendColour}};
+}
+
 }  // namespace
 
 int probeWidth(int tileSize)
@@ -182,16 +195,6 @@ std::vector<std::vector<unsigned char>> readFadedRamp(int fades, const FadeWay& 
     }
     endDriverCheck();
     return readings;
-}
-
-std::vector<FadeWay> fadeWayCandidates(DriverFunctionLookup lookUp)
-{
-    const char* name = blendColourFunctionName(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                                               reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
-    const DriverFunction setBlendColour = name != nullptr ? lookUp(name) : nullptr;
-    if (setBlendColour == nullptr)
-        return {};
-    return {FadeWay{FadeBlend::kConstantColour, 1.0f - kFadeAlpha, setBlendColour}};
 }
 
 FadeWay cheapestFadeWay(const std::vector<FadeWay>& candidates)

@@ -23,16 +23,13 @@ int probeHeight(int tileSize);
 // the caller then clears.
 DriverFindings probeDriver(int tileSize, DriverFunctionLookup lookUp = driverFunction);
 
+// Two of the probe's own steps, which tests also check apart from it.
 // The ramp the settling count fades: every value of every channel in each group
 // of four rows, at other places in each group, so that a result that depends on
 // where the pixel lies (dithering) shows. Faded `fades` times in the fade state
 // of `way`, read back after each fade (readings[0] as written).
 std::vector<std::vector<unsigned char>> readFadedRamp(int fades, const FadeWay& way = FadeWay{});
 
-// The ways of fading this context offers besides black over the image, cheapest
-// first: the image times a constant blend colour, where the driver's version or
-// extensions promise glBlendColor and `lookUp` hands it out.
-std::vector<FadeWay> fadeWayCandidates(DriverFunctionLookup lookUp);
 // The first of `candidates` whose fades of the ramp give the bytes of black over
 // the image, after every one of as many fades as bring 255 to where it stays;
 // black over the image where none does.
