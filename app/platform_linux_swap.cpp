@@ -6,16 +6,12 @@
 
 #include "app/platform.h"
 #include "app/swap_control.h"
+#include "render/driver_function.h"
 
 namespace {
 
 using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
 using SwapIntervalInt = int (*)(int);
-
-void* glxFunction(const char* name)
-{
-    return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-}
 
 }  // namespace
 
@@ -28,17 +24,17 @@ bool requestSwapInterval(int interval)
     const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
     switch (glxSwapControlFor(extensions)) {
     case SwapControl::kExt:
-        if (auto set = reinterpret_cast<SwapIntervalExt>(glxFunction("glXSwapIntervalEXT"))) {
+        if (auto set = reinterpret_cast<SwapIntervalExt>(driverFunction("glXSwapIntervalEXT"))) {
             set(display, drawable, interval);
             return true;
         }
         break;
     case SwapControl::kMesa:
-        if (auto set = reinterpret_cast<SwapIntervalInt>(glxFunction("glXSwapIntervalMESA")))
+        if (auto set = reinterpret_cast<SwapIntervalInt>(driverFunction("glXSwapIntervalMESA")))
             return set(interval) == 0;
         break;
     case SwapControl::kSgi:
-        if (auto set = reinterpret_cast<SwapIntervalInt>(glxFunction("glXSwapIntervalSGI")))
+        if (auto set = reinterpret_cast<SwapIntervalInt>(driverFunction("glXSwapIntervalSGI")))
             return set(interval) == 0;
         break;
     case SwapControl::kNone:

@@ -5,6 +5,7 @@
 
 #include "app/platform.h"
 #include "app/swap_control.h"
+#include "render/driver_function.h"
 #include "render/gl_extensions.h"
 
 namespace {
@@ -80,16 +81,13 @@ void keepKeyboard(WindowHandle /*window*/)
 
 bool requestSwapInterval(int interval)
 {
-    // Both functions come from the driver; void (*)() is the neutral type that
-    // lets a PROC become the real signature without a cast warning.
+    // Both functions come from the driver.
     using ExtensionsString = const char*(WINAPI*)();
     using SwapInterval = BOOL(WINAPI*)(int);
-    const auto extensions = reinterpret_cast<ExtensionsString>(
-        reinterpret_cast<void (*)()>(wglGetProcAddress("wglGetExtensionsStringEXT")));
+    const auto extensions = reinterpret_cast<ExtensionsString>(driverFunction("wglGetExtensionsStringEXT"));
     if (extensions == nullptr || !hasExtension(extensions(), "WGL_EXT_swap_control"))
         return false;
-    const auto setInterval = reinterpret_cast<SwapInterval>(
-        reinterpret_cast<void (*)()>(wglGetProcAddress("wglSwapIntervalEXT")));
+    const auto setInterval = reinterpret_cast<SwapInterval>(driverFunction("wglSwapIntervalEXT"));
     return setInterval != nullptr && setInterval(interval) != FALSE;
 }
 

@@ -14,6 +14,8 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
+#include "render/frame_stages.h"
+#include "render/frame_testing.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
 #include "render/trails/trails.h"

@@ -1,6 +1,6 @@
-// GL functions beyond GL 1.1, which Windows' opengl32.dll does not export and
-// no system promises to link: fetched from the current context's driver at
-// run time, one implementation per platform.
+// GL and window-system functions beyond GL 1.1, which Windows' opengl32.dll
+// does not export and no system promises to link: fetched from the current
+// context's driver at run time, here alone, one implementation per platform.
 #pragma once
 
 // The neutral function type a fetched address is handed over as; the caller
@@ -11,3 +11,6 @@ using DriverFunction = void (*)();
 // it has none. GLX hands out an address for any name at all, so a caller asks
 // only for what the context's version or extensions promise.
 DriverFunction driverFunction(const char* name);
+// The signature of driverFunction, for callers that take the lookup as a
+// parameter.
+using DriverFunctionLookup = DriverFunction (*)(const char* name);

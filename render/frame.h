@@ -14,16 +14,3 @@ void onReshape(int width, int height);
 // GLUT display handler: one frame, then a buffer swap; counted towards the rest
 // of a picture that stands still (app/frame_rest.h).
 void onDisplay();
-
-// Which frame to draw: the shipped one, with the sprites in one draw call, or
-// the call-for-call reference, the sprites issued one by one (a matrix push,
-// two rotations and a pop each) over a fade of the whole window. The reference
-// is a baseline for tests and benchmarks, which hold the shipped frame against
-// it; the program itself never draws it.
-enum class SpriteDrawing { kBatched, kOneByOne };
-// A whole frame, swap included; onDisplay is drawFrame(SpriteDrawing::kBatched).
-void drawFrame(SpriteDrawing sprites);
-
-// The camera from the view's rotation, as a frame sets it after the fade; the
-// frame benchmark times the stages one by one with it.
-void setCamera();

@@ -1,13 +1,13 @@
-// The GL state of the frames. What lasts (the sprite texture, the fog's
-// parameters, lines, face culling, the alpha test's threshold, the texture
-// environment) is set once,
-// before the main loop; what a stage of a frame draws with, each stage sets
-// for itself when it starts, so that none depends on what ran before it.
+// The GL state of the frames. The sprite texture is loaded and what lasts (the
+// list of setLastingState) is set once, before the main loop; what a stage of
+// a frame draws with, each stage sets for itself when it starts, so that none
+// depends on what ran before it.
 #pragma once
 
 #include <GL/gl.h>
 
-constexpr GLuint kSpriteTextureName = 10;
+#include "render/texture_names.h"
+
 constexpr int kSpriteTextureSize = 8;
 constexpr int kSpriteTextureBytes = kSpriteTextureSize * kSpriteTextureSize * 4;
 
@@ -21,7 +21,10 @@ void initRenderState();
 // parameters, back faces culled, textures modulating the vertex colour, and the
 // start values of GL's that the frames rely on (counter-clockwise front faces,
 // filled polygons, every colour channel written, dithering). The depth range is
-// not among them: the scene's stages and the fade each set their own.
+// not among them: the scene's stages and the fade each set their own. Nor are
+// the clear colour (black) and clear depth (1.0) that the reshape's and the
+// fade's clears rely on: GL starts with them, and only the driver's checks
+// change the clear colour, between beginDriverCheck and endDriverCheck.
 // initRenderState sets the list once; the driver's checks set it again around
 // each measurement.
 void setLastingState();

@@ -1,5 +1,5 @@
 // The 500 sprites in one draw call: the same quads, colours and order as
-// the reference frame (SpriteDrawing::kOneByOne, render/frame.h), with the
+// the reference frame (SpriteDrawing::kOneByOne, render/frame_testing.h), with the
 // billboard corners worked out here instead of by a matrix push, two rotations
 // and a pop per sprite.
 #pragma once

@@ -2,7 +2,7 @@
 // so the rest of the program stays runnable on any x86-64.
 #include "sim/tick_columns.h"
 
-#if defined(__x86_64__) || defined(_M_X64)
+#if NIMBRAL_TICK_X86_64
 
 #include <immintrin.h>
 

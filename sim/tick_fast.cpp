@@ -22,14 +22,17 @@
 
 #include <initializer_list>
 
+#include "sim/shared_tick.h"
 #include "sim/step.h"
 #include "sim/tick_columns.h"
+
+SharedTick sharedTick;
 
 namespace {
 
 TickColumns columnsIn(float* scratch, int count)
 {
-    const int padded = (count + kTickLanePadding - 1) / kTickLanePadding * kTickLanePadding;
+    const int padded = tickPaddedCount(count);
     float* column[kTickColumnCount];
     for (int c = 0; c < kTickColumnCount; ++c)
         column[c] = scratch + static_cast<long>(c) * padded;
@@ -81,7 +84,7 @@ TickPath widestSupportedPath()
 
 bool tickPathSupported(TickPath path)
 {
-#if defined(__x86_64__) || defined(_M_X64)
+#if NIMBRAL_TICK_X86_64
     __builtin_cpu_init();
     switch (path) {
     case TickPath::kPlain:
@@ -139,4 +142,9 @@ void tickParticlesOn(TickPath path, Particle* set, int count, float* scratch)
         break;
     }
     moveAndStore(columns, set);
+}
+
+void tickAllParticles()
+{
+    sharedTick.entry(shippedTickPath(), particles, kParticleCount, sharedTick.scratch);
 }

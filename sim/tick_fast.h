@@ -13,12 +13,16 @@ enum class TickPath { kPlain, kSse2, kAvx2, kAvx512 };
 constexpr int kTickLanePadding = 16;
 constexpr int kTickColumnCount = 8;
 
+// `count` rounded up to whole vectors: the length of each working column.
+constexpr int tickPaddedCount(int count)
+{
+    return (count + kTickLanePadding - 1) / kTickLanePadding * kTickLanePadding;
+}
+
 // Floats of working space a tick of `count` particles needs.
 constexpr std::size_t tickScratchFloats(int count)
 {
-    return static_cast<std::size_t>(kTickColumnCount) *
-           static_cast<std::size_t>((count + kTickLanePadding - 1) / kTickLanePadding *
-                                    kTickLanePadding);
+    return static_cast<std::size_t>(kTickColumnCount) * static_cast<std::size_t>(tickPaddedCount(count));
 }
 
 bool tickPathSupported(TickPath path);

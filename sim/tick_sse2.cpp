@@ -1,7 +1,7 @@
 // The tick kernel on SSE2, which every x86-64 has: 4 particles a vector.
 #include "sim/tick_columns.h"
 
-#if defined(__x86_64__) || defined(_M_X64)
+#if NIMBRAL_TICK_X86_64
 
 #include <emmintrin.h>
 

@@ -1,11 +1,10 @@
 // The GL state around each check of the driver's probe (how swaps treat the
 // back buffer, which blend fades, how many fades settle a pixel, how a tile may
-// be faded). Checks
-// run from onReshape, whose first call may come before initRenderState (a
-// window system that sends the new size while start-up restyles the window),
-// or later from tests with any state set. Each one is bracketed by these two,
-// so that it sees the state the frames draw with, whatever its caller left set,
-// and hands its caller's state back untouched.
+// be faded). Checks run from onReshape, whose first call may come before
+// initRenderState (a window system that sends the new size while start-up
+// restyles the window), or later from tests with any state set. Each one is
+// bracketed by these two, so that it sees the state the frames draw with,
+// whatever its caller left set, and hands its caller's state back untouched.
 #pragma once
 
 // Saves all of GL's state that a measurement may change, then sets what a

@@ -156,6 +156,19 @@ bool pointFadesExactlyOneTile(int tile, const FadeWay& way)
     return exact;
 }
 
+// The ways of fading this context offers besides black over the image, cheapest
+// first: the image times a constant blend colour, where the driver's version or
+// extensions promise glBlendColor and `lookUp` hands it out.
+std::vector<FadeWay> fadeWayCandidates(DriverFunctionLookup lookUp)
+{
+    const char* name = blendColourFunctionName(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                                               reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+    const DriverFunction setBlendColour = name != nullptr ? lookUp(name) : nullptr;
+    if (setBlendColour == nullptr)
+        return {};
+    return {FadeWay{FadeBlend::kConstantColour, 1.0f - kFadeAlpha, setBlendColour}};
+}
+
 }  // namespace
 
 int probeWidth(int tileSize)
@@ -184,16 +197,6 @@ std::vector<std::vector<unsigned char>> readFadedRamp(int fades, const FadeWay& 
     return readings;
 }
 
-std::vector<FadeWay> fadeWayCandidates()
-{
-    const char* name = blendColourFunctionName(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                                               reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
-    const DriverFunction setBlendColour = name != nullptr ? driverFunction(name) : nullptr;
-    if (setBlendColour == nullptr)
-        return {};
-    return {FadeWay{FadeBlend::kConstantColour, 1.0f - kFadeAlpha, setBlendColour}};
-}
-
 FadeWay cheapestFadeWay(const std::vector<FadeWay>& candidates)
 {
     const FadeWay blackOverImage;
@@ -207,14 +210,14 @@ FadeWay cheapestFadeWay(const std::vector<FadeWay>& candidates)
     return blackOverImage;
 }
 
-DriverFindings probeDriver(int tileSize)
+DriverFindings probeDriver(int tileSize, DriverFunctionLookup lookUp)
 {
     DriverFindings found;
     found.backBuffer = backBufferAfterSwaps();
     // Not timed at start-up: the candidates come cheapest first, as measured
     // on llvmpipe, where the constant colour blends in half the time; on
     // drivers where they cost the same, either gives the same bytes.
-    found.fadeWay = cheapestFadeWay(fadeWayCandidates());
+    found.fadeWay = cheapestFadeWay(fadeWayCandidates(lookUp));
     found.fadesUntilSettled = measureFadeSettling(found.fadeWay);
     if (tileSize > 0 && pointSizeSupported(tileSize) && pointFadesExactlyOneTile(tileSize, found.fadeWay))
         found.pointTileSize = tileSize;

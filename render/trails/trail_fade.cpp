@@ -27,29 +27,6 @@ void useFadeBlend(const FadeWay& way)
     glColor4f(0.0f, 0.0f, 0.0f, kFadeAlpha);
 }
 
-// Recent tiles of one age, as they are drawn: centres of points where the
-// driver fades a point as exactly its tile, rectangles for the rest.
-struct FadeTileSet {
-    std::vector<float> centres;
-    std::vector<int> corners;
-};
-// Kept between frames so that collecting allocates nothing once warm.
-struct FadeTileSets {
-    FadeTileSet older;
-    FadeTileSet lastFrame;
-};
-FadeTileSets tileSets;
-
-void collectFadeTiles(TileAges ages, int pointTileSize, FadeTileSet& tiles)
-{
-    if (pointTileSize > 0) {
-        collectRecentTileCentres(ages, tiles.centres, tiles.corners);
-    } else {
-        tiles.centres.clear();
-        collectRecentTiles(ages, tiles.corners);
-    }
-}
-
 void drawFadeTiles(const FadeTileSet& tiles, int pointTileSize)
 {
     drawFadePoints(tiles.centres, pointTileSize);
@@ -73,8 +50,8 @@ void beginFade(const FadeWay& way)
 {
     useWindowPixelView();
     glDepthMask(GL_FALSE);
-    // The quads lie at depth 0.5 against a buffer just cleared to 1.0 and pass
-    // everywhere; not testing them spares the driver a depth read per pixel.
+    // The fade darkens every pixel it covers, whatever depth the pixel holds:
+    // not testing it spares the driver a depth read per pixel.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
@@ -104,6 +81,9 @@ void drawFadePoints(const std::vector<float>& centres, int size)
     glPointSize(1.0f);
 }
 
+namespace {
+
+// Every pixel's depth cleared and faded.
 void fadeWholeWindow(const FadeWay& way)
 {
     // A clear writes only the depth the mask lets through.
@@ -118,16 +98,19 @@ void fadeWholeWindow(const FadeWay& way)
     glEnd();
 }
 
-void fadeRecentTiles(int spanFrames, int pointTileSize, const FadeWay& way)
+}  // namespace
+
+void drawTrailFade(const TrailFadePlan& plan)
 {
+    if (plan.wholeWindow) {
+        fadeWholeWindow(plan.way);
+        return;
+    }
     // Depth is below 1.0 only where the last frame drew, in tiles it marked:
     // only those get the depth back, from the fade itself. The older tiles are
     // faded in colour alone, which costs llvmpipe about a third less a pixel.
-    constexpr int kLastFrame = 1;
-    collectFadeTiles(TileAges{kLastFrame + 1, spanFrames}, pointTileSize, tileSets.older);
-    collectFadeTiles(TileAges{0, kLastFrame}, pointTileSize, tileSets.lastFrame);
-    beginFade(way);
-    drawFadeTiles(tileSets.older, pointTileSize);
+    beginFade(plan.way);
+    drawFadeTiles(plan.older, plan.pointTileSize);
     useDepthRestoringFade();
-    drawFadeTiles(tileSets.lastFrame, pointTileSize);
+    drawFadeTiles(plan.lastFrame, plan.pointTileSize);
 }

@@ -16,9 +16,27 @@ void beginFade(const FadeWay& way);
 void drawFadeRectangles(const std::vector<int>& corners);
 void drawFadePoints(const std::vector<float>& centres, int size);
 
-// The stage of a frame: every pixel's depth cleared and faded.
-void fadeWholeWindow(const FadeWay& way);
-// The stage of a frame: the tiles drawn into within `spanFrames` frames faded,
-// as points of `pointTileSize` where that is not 0, and the depth put back in
-// those the last frame drew into.
-void fadeRecentTiles(int spanFrames, int pointTileSize, const FadeWay& way);
+// Tiles of the window as they are drawn: centres of points where the driver
+// fades a point as exactly its tile, rectangles for the rest.
+struct FadeTileSet {
+    std::vector<float> centres;
+    std::vector<int> corners;
+};
+
+// What a frame's fade darkens and how, as the trails' owner plans it
+// (planTrailFade, render/trails/trails.cpp).
+struct TrailFadePlan {
+    // Every pixel, its depth cleared too; the tile sets are then left out.
+    bool wholeWindow = true;
+    FadeWay way;
+    // The points' size in pixels; 0 where the tiles are all rectangles.
+    int pointTileSize = 0;
+    // The tiles drawn into before the last frame, faded in colour alone, and
+    // those the last frame drew into, whose depth the fade puts back. Kept
+    // between frames so that planning allocates nothing once warm.
+    FadeTileSet older;
+    FadeTileSet lastFrame;
+};
+
+// The stage of a frame: the fade as planned.
+void drawTrailFade(const TrailFadePlan& plan);

@@ -8,10 +8,8 @@
 
 #include <GL/gl.h>
 
+#include "render/texture_names.h"
 #include "render/trails/trail_types.h"
-
-// Apart from the sprite texture (10), the only texture object.
-constexpr GLuint kTrailTextureName = 11;
 
 // For a reshape, once the back buffer is black: with the texture keeping, the
 // texture started black at the new size; with the back buffer, no texture in use.

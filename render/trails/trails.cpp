@@ -43,14 +43,41 @@ FadeWay fadeWayInUse()
     return trailsState.found ? trailsState.found->fadeWay : FadeWay{};
 }
 
-void fadeEveryPixel(const FadeWay& way)
+void collectFadeTiles(TileAges ages, int pointTileSize, FadeTileSet& tiles)
 {
-    startTileFrame();
-    fadeWholeWindow(way);
-    trailsState.depthClearedSinceReshape = true;
+    if (pointTileSize > 0) {
+        collectRecentTileCentres(ages, tiles.centres, tiles.corners);
+    } else {
+        tiles.centres.clear();
+        collectRecentTiles(ages, tiles.corners);
+    }
 }
 
 }  // namespace
+
+void planTrailFade(TrailFadePlan& plan)
+{
+    const int span = settlingSpanFrames();
+    plan.way = fadeWayInUse();
+    plan.wholeWindow =
+        trailsState.inUse.area != FadeArea::kDrawnTiles || span == 0 || !trailsState.depthClearedSinceReshape;
+    plan.pointTileSize = plan.wholeWindow ? 0 : pointTileSizeInUse();
+    if (plan.wholeWindow)
+        return;
+    // The tiles of the last frame apart, for the fade that puts their depth back.
+    constexpr int kLastFrame = 1;
+    collectFadeTiles(TileAges{kLastFrame + 1, span}, plan.pointTileSize, plan.older);
+    collectFadeTiles(TileAges{0, kLastFrame}, plan.pointTileSize, plan.lastFrame);
+}
+
+void fadeTrailsEveryPixel(const FadeWay& way)
+{
+    startTileFrame();
+    TrailFadePlan wholeWindow;
+    wholeWindow.way = way;
+    drawTrailFade(wholeWindow);
+    trailsState.depthClearedSinceReshape = true;
+}
 
 int settlingSpanFrames()
 {
@@ -70,7 +97,7 @@ void probeTrailDriverOnce(int width, int height)
     const int tileSize = trailsState.chosen.tileSize;
     if (trailsState.found || width < probeWidth(tileSize) || height < probeHeight(tileSize))
         return;
-    trailsState.found = probeDriver(tileSize);
+    trailsState.found = probeDriver(tileSize, trailsState.lookUpDriverFunction);
 }
 
 void startTrails(int width, int height)
@@ -88,18 +115,11 @@ void restoreTrailImage()
 
 void fadeTrails()
 {
-    const int span = settlingSpanFrames();
-    if (trailsState.inUse.area == FadeArea::kDrawnTiles && span > 0 && trailsState.depthClearedSinceReshape) {
-        startTileFrame();
-        fadeRecentTiles(span, pointTileSizeInUse(), fadeWayInUse());
-        return;
-    }
-    fadeEveryPixel(fadeWayInUse());
-}
-
-void fadeTrailsOverWholeWindow()
-{
-    fadeEveryPixel(FadeWay{});
+    startTileFrame();
+    planTrailFade(trailsState.fadePlan);
+    drawTrailFade(trailsState.fadePlan);
+    if (trailsState.fadePlan.wholeWindow)
+        trailsState.depthClearedSinceReshape = true;
 }
 
 void saveTrailImage()

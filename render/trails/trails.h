@@ -38,9 +38,6 @@ void restoreTrailImage();
 // the tiles drawn into lately as the options choose, putting the depth back
 // only in those the last frame drew into.
 void fadeTrails();
-// The same over the whole window, every pixel's depth cleared, and always black
-// over the image, whatever blend the probe found: the reference frame.
-void fadeTrailsOverWholeWindow();
 // The finished frame into the kept image, before the swap.
 void saveTrailImage();
 

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "render/driver_function.h"
+#include "render/trails/trail_fade.h"
 #include "render/trails/trail_types.h"
 
 struct TrailsState {
@@ -15,5 +17,19 @@ struct TrailsState {
     // into as it is: only right once one frame since the reshape has cleared
     // all of it.
     bool depthClearedSinceReshape = false;
+    // How the probe fetches the driver's functions; tests have it report them
+    // missing (render/trails/trails_testing.h).
+    DriverFunctionLookup lookUpDriverFunction = driverFunction;
+    // The last frame's fade, its tile sets kept so that planning allocates
+    // nothing once warm.
+    TrailFadePlan fadePlan;
 };
 extern TrailsState trailsState;
+
+// Which area of the window the next fade darkens, and how: the tiles drawn into
+// lately as the options choose, or every pixel. Call once the frame's tiles
+// have started (startTileFrame).
+void planTrailFade(TrailFadePlan& plan);
+// The fade stage over the whole window, every pixel's depth cleared, with this
+// blend: the reference frame's.
+void fadeTrailsEveryPixel(const FadeWay& way);

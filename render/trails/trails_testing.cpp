@@ -26,10 +26,20 @@ void forgetDriverFindings()
     trailsState.found.reset();
 }
 
+void useDriverFunctionLookup(DriverFunctionLookup lookUp)
+{
+    trailsState.lookUpDriverFunction = lookUp;
+}
+
 void forgetTileDrawing(int column, int row)
 {
     if (column >= 0 && column < tileGrid.columns && row >= 0 && row < tileGrid.rows)
         tileGrid.lastDrawn[static_cast<size_t>(row) * tileGrid.columns + column] = kNeverDrawn;
+}
+
+void fadeTrailsOverWholeWindow()
+{
+    fadeTrailsEveryPixel(FadeWay{});
 }
 
 void collectTrailFadeRectangles(std::vector<int>& corners)

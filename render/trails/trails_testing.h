@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "render/driver_function.h"
 #include "render/trails/trail_types.h"
 
 // Takes effect at the next onReshape (the probe, if it has not run yet, checks
@@ -18,10 +19,18 @@ const TrailOptions& trailOptions();
 const std::optional<DriverFindings>& driverFindings();
 // As if the probe had never run: the next onReshape with room for it probes again.
 void forgetDriverFindings();
+// How the probe fetches the driver's functions from its next run on;
+// driverFunction is the program's lookup.
+void useDriverFunctionLookup(DriverFunctionLookup lookUp);
 
 // As if nothing had been drawn into this tile since the reshape (rows counted
 // from the bottom one); a tile outside the grid is ignored.
 void forgetTileDrawing(int column, int row);
+
+// The fade stage of the reference frame (render/frame_testing.h): over the
+// whole window, every pixel's depth cleared, and always black over the image,
+// whatever blend the probe found.
+void fadeTrailsOverWholeWindow();
 
 // The rectangles the next frame's tiled fade covers, as the fade collects them
 // (four corners each, counter-clockwise from the bottom left); meaningful only

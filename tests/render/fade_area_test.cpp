@@ -14,6 +14,7 @@
 #include "controls/controls.h"
 #include "render/driver_function.h"
 #include "render/frame.h"
+#include "render/render_testing.h"
 #include "render/trails/driver_probe.h"
 #include "render/trails/fade_settling.h"
 #include "render/trails/fade_tiles.h"
@@ -22,16 +23,13 @@
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"
 
-// The seam that fetches the driver's functions, wrapped (tests/CMakeLists.txt):
-// it answers as the driver does unless a test has it report every one missing.
-bool driverFunctionsMissing = false;
-extern "C" DriverFunction __real__Z14driverFunctionPKc(const char* name);
-extern "C" DriverFunction __wrap__Z14driverFunctionPKc(const char* name)
-{
-    return driverFunctionsMissing ? nullptr : __real__Z14driverFunctionPKc(name);
-}
-
 namespace {
+
+// A driver that has none of the functions asked for.
+DriverFunction noDriverFunction(const char*)
+{
+    return nullptr;
+}
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
@@ -45,7 +43,7 @@ protected:
     void SetUp() override { startFreshScene(kWidth, kHeight); }
     void TearDown() override
     {
-        useTrailOptions(TrailOptions{});
+        resetRenderState();
         endScene();
         openTestWindow(kWidth, kHeight);
         useHiddenParticles();
@@ -275,13 +273,13 @@ TEST_F(FadeAreaTest, WithoutTheBlendColourBlackOverTheImageFadesToTheSamePicture
 {
     ASSERT_EQ(driverFindings()->fadeWay.blend, FadeBlend::kConstantColour);
     const Frames cheapest = run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
-    driverFunctionsMissing = true;
+    useDriverFunctionLookup(noDriverFunction);
     forgetDriverFindings();
     onReshape(kWidth, kHeight);
     const FadeBlend withoutFunction = driverFindings()->fadeWay.blend;
     const std::optional<int> settling = driverFindings()->fadesUntilSettled;
     const Frames fallback = run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
-    driverFunctionsMissing = false;
+    useDriverFunctionLookup(driverFunction);
     forgetDriverFindings();
     onReshape(kWidth, kHeight);
     EXPECT_EQ(withoutFunction, FadeBlend::kBlackOverImage);

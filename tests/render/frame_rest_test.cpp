@@ -12,6 +12,7 @@
 #include "app/view_state.h"
 #include "controls/controls.h"
 #include "render/frame.h"
+#include "render/render_testing.h"
 #include "render/trails/trails.h"
 #include "render/trails/trails_testing.h"
 #include "sim/step.h"
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        useTrailOptions(TrailOptions{});
+        resetRenderState();
         endScene();
         openTestWindow(kWidth, kHeight);
         useHiddenParticles();

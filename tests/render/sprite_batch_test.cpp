@@ -10,6 +10,7 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
+#include "render/frame_testing.h"
 #include "render/sprite_batch.h"
 #include "sim/particles_testing.h"
 #include "sim/step.h"

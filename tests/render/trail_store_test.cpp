@@ -8,6 +8,7 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
+#include "render/render_testing.h"
 #include "render/trails/driver_probe.h"
 #include "render/trails/trails_testing.h"
 #include "sim/particles_testing.h"
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        useTrailOptions(TrailOptions{});
+        resetRenderState();
         endScene();
         onReshape(kWidth, kHeight);
         useHiddenParticles();

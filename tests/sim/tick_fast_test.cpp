@@ -14,29 +14,21 @@
 #include "app/view_state.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
+#include "sim/tick_testing.h"
 #include "tests/sim/tick_paths.h"
 #include "tests/support/layouts.h"
 
 namespace {
 
-// The test program is linked with the paths' entry wrapped (see
-// tests/CMakeLists.txt): every call from another file passes through here, which
-// notes the path asked for and runs the real tick.
+// The shared set's tick runs this entry in the tests that put it in place:
+// it notes the path asked for and runs the real tick.
 std::vector<TickPath> pathsAskedFor;
 
-}  // namespace
-
-// tickParticlesOn(TickPath, Particle*, int, float*) by its linker names.
-extern "C" void __real__Z15tickParticlesOn8TickPathP8ParticleiPf(TickPath path, Particle* set, int count,
-                                                                  float* scratch);
-extern "C" void __wrap__Z15tickParticlesOn8TickPathP8ParticleiPf(TickPath path, Particle* set, int count,
-                                                                  float* scratch)
+void tickNotingPath(TickPath path, Particle* set, int count, float* scratch)
 {
     pathsAskedFor.push_back(path);
-    __real__Z15tickParticlesOn8TickPathP8ParticleiPf(path, set, count, scratch);
+    tickParticlesOn(path, set, count, scratch);
 }
-
-namespace {
 
 constexpr TickPath kVectorPaths[] = {TickPath::kSse2, TickPath::kAvx2, TickPath::kAvx512};
 
@@ -248,8 +240,10 @@ TEST(FastTick, TickOfTheSharedSetRunsTheShippedPath)
     particles = shared.data();
     view = ViewState{};
     pathsAskedFor.clear();
+    useSharedTickEntry(tickNotingPath);
     for (int tick = 0; tick < 3; ++tick)
         tickAllParticles();
+    useSharedTickEntry(tickParticlesOn);
     particles = nullptr;
     EXPECT_EQ(firstDifference(expected, shared), -1);
     const std::vector<TickPath> shippedThrice(3, shippedTickPath());

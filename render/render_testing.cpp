@@ -1,0 +1,12 @@
+#include "render/render_testing.h"
+
+#include "render/driver_function.h"
+#include "render/frame_state.h"
+#include "render/trails/trails_testing.h"
+
+void resetRenderState()
+{
+    frameState = FrameState{};
+    useTrailOptions(TrailOptions{});
+    useDriverFunctionLookup(driverFunction);
+}
