@@ -91,7 +91,7 @@ void chooseRasterizerThreads(RunMode mode)
 // Frames into a host's window opened just now, without GLUT.
 [[noreturn]] void drawInHostWindow(long delay)
 {
-    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, noteHostRestChanged});
+    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, [] {}});
     prepareDrawing();
     runHostWindowLoop(delay, onIdle, onDisplay, onReshape);
 }
@@ -100,20 +100,15 @@ void chooseRasterizerThreads(RunMode mode)
 // display connection that would never draw. Nothing on this path may call GLUT,
 // which ends the process when it was not started; in particular no key reaches
 // us here, so the reference cube (GLUT's wire cube) never shows.
-[[noreturn]] void runInHostWindow(StartRequest& request)
+[[noreturn]] void runInHostWindow(const StartRequest& request)
 {
     const GivenValue& display = request.displayValue;
     const HostWindowOpening opening =
         openHostWindow(request.hostWindow, display.given ? display.text.c_str() : nullptr);
     if (opening == HostWindowOpening::kAlreadyServed)
         std::exit(0);
-    if (opening != HostWindowOpening::kOpened) {
-        // -root names no window: the message names the option alone.
-        if (!request.window.given)
-            request.window = request.root;
-        noteOpeningProblem(request.window, opening, hostDisplayName());
-        refuseStart(request.window);
-    }
+    if (opening != HostWindowOpening::kOpened)
+        refuseStart(openingRefusal(request, opening, hostDisplayName()));
     drawInHostWindow(request.delay);
 }
 
