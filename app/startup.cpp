@@ -9,9 +9,11 @@
 #include <cstring>
 
 #include "app/about_text.h"
+#include "app/frame_output.h"
 #include "app/host_window.h"
 #include "app/main_window.h"
 #include "app/platform.h"
+#include "app/program_strings.h"
 #include "app/rasterizer_threads.h"
 #include "app/start_request.h"
 #include "app/usage_text.h"
@@ -21,7 +23,7 @@
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "sim/particles.h"
-#include "sim/step.h"
+#include "sim/idle.h"
 
 namespace {
 
@@ -140,7 +142,7 @@ void initGlut(StartRequest& request)
 
 }  // namespace
 
-int runNimbral(int argc, char** argv)
+void runNimbral(int argc, char** argv)
 {
     // Before any library is loaded late: none from the program's own folder.
     restrictLibrarySearch();
@@ -174,8 +176,8 @@ int runNimbral(int argc, char** argv)
     if (request.coversScreen)
         restyleMainWindow();
     paceMainWindow(prepareDrawing());
+    // GLUT ends the process itself: on Escape (controls/controls.cpp), and when its
+    // window is closed or its display lost.
     glutMainLoop();
-
-    releaseParticles();
-    return 0;
+    std::exit(0);
 }

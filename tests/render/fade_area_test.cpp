@@ -18,6 +18,7 @@
 #include "render/trails/fade_settling.h"
 #include "render/trails/fade_tiles.h"
 #include "render/trails/trails_testing.h"
+#include "sim/idle.h"
 #include "sim/step.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"

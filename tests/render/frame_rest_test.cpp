@@ -14,6 +14,7 @@
 #include "render/frame.h"
 #include "render/trails/trails.h"
 #include "render/trails/trails_testing.h"
+#include "sim/idle.h"
 #include "sim/step.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "app/frame_output.h"
 #include "app/frame_rest.h"
 #include "app/view_state.h"
 #include "render/frame.h"
