@@ -2,8 +2,8 @@
 // GL can use (a daemon without a GL visual gives its savers the screen's default
 // one), so the frames go to a child window of a GL visual that covers the host's
 // window and follows its size (up to what can be drawn, see fitChildToHost in
-// app/host_window_loop.h). It
-// selects no input, so the host's keys, pointer and cursor stay the host's.
+// app/host_window_loop.h). It selects no input, so the host's keys, pointer and
+// cursor stay the host's.
 // The root window is drawn on itself where its visual allows (the classic
 // hacks' -root): a child there would stand above the user's windows.
 #include <GL/glx.h>
@@ -55,11 +55,6 @@ struct X11HostWindow {
 };
 X11HostWindow x11Host;
 
-// Most functions below speak of these alone.
-Display*& display = x11Host.display;
-Window& host = x11Host.host;
-Window& child = x11Host.child;
-
 int noteXError(Display*, XErrorEvent*)
 {
     x11Host.errorSeen = true;
@@ -99,7 +94,7 @@ int endOnIoError(Display*)
 // away: it fails on a lost connection, through endOnIoError.
 [[noreturn]] void endAsTheHostsWindowWent()
 {
-    XSync(display, False);
+    XSync(x11Host.display, False);
     endAtOnce();
 }
 
@@ -158,13 +153,13 @@ void failWritesToAGoneServer()
 
 bool windowAttributes(Window window, XWindowAttributes& attributes)
 {
-    return XGetWindowAttributes(display, window, &attributes) != 0;
+    return XGetWindowAttributes(x11Host.display, window, &attributes) != 0;
 }
 
 int configValue(XVisualInfo& visual, int attribute)
 {
     int value = 0;
-    return glXGetConfig(display, &visual, attribute, &value) == 0 ? value : 0;
+    return glXGetConfig(x11Host.display, &visual, attribute, &value) == 0 ? value : 0;
 }
 
 bool drawsWithGl(XVisualInfo& visual)
@@ -191,7 +186,7 @@ bool chooseGlVisual(const XWindowAttributes& hostAttributes, XVisualInfo& chosen
     XVisualInfo pattern{};
     pattern.screen = XScreenNumberOfScreen(hostAttributes.screen);
     int count = 0;
-    XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
+    XVisualInfo* visuals = XGetVisualInfo(x11Host.display, VisualScreenMask, &pattern, &count);
     int bestCost = -1;
     for (int i = 0; i < count; ++i) {
         if (!drawsWithGl(visuals[i]))
@@ -215,7 +210,7 @@ bool rootVisualDrawsWithGl(const XWindowAttributes& rootAttributes, XVisualInfo&
     pattern.visualid = XVisualIDFromVisual(rootAttributes.visual);
     pattern.screen = XScreenNumberOfScreen(rootAttributes.screen);
     int count = 0;
-    XVisualInfo* visuals = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &pattern, &count);
+    XVisualInfo* visuals = XGetVisualInfo(x11Host.display, VisualIDMask | VisualScreenMask, &pattern, &count);
     const bool usable = count > 0 && drawsWithGl(visuals[0]);
     if (usable)
         chosen = visuals[0];
@@ -227,7 +222,7 @@ bool rootVisualDrawsWithGl(const XWindowAttributes& rootAttributes, XVisualInfo&
 Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& visual)
 {
     XSetWindowAttributes attributes{};
-    attributes.colormap = XCreateColormap(display, RootWindowOfScreen(hostAttributes.screen),
+    attributes.colormap = XCreateColormap(x11Host.display, RootWindowOfScreen(hostAttributes.screen),
                                           visual.visual, AllocNone);
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
@@ -236,29 +231,29 @@ Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& v
     // must not take our child for a top-level window of its own and frame it.
     attributes.override_redirect = True;
     // Made small; fitChildToHost gives it its size once the driver's limits are known.
-    const Window made = XCreateWindow(display, host, 0, 0, 1, 1, 0, visual.depth, InputOutput,
+    const Window made = XCreateWindow(x11Host.display, x11Host.host, 0, 0, 1, 1, 0, visual.depth, InputOutput,
                                       visual.visual,
                                       CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect |
                                           CWEventMask,
                                       &attributes);
     // On the root window, whose own visual GL cannot use: below every other
     // window, and never raised, so that it stands in for the root itself.
-    if (host == RootWindowOfScreen(hostAttributes.screen))
-        XLowerWindow(display, made);
+    if (x11Host.host == RootWindowOfScreen(hostAttributes.screen))
+        XLowerWindow(x11Host.display, made);
     return made;
 }
 
 // The root window drawn on itself, or else a child made for the frames.
 Window frameWindow(const XWindowAttributes& hostAttributes, XVisualInfo& visual)
 {
-    x11Host.onTheRoot = host == RootWindowOfScreen(hostAttributes.screen) &&
+    x11Host.onTheRoot = x11Host.host == RootWindowOfScreen(hostAttributes.screen) &&
                         rootVisualDrawsWithGl(hostAttributes, visual);
     if (!x11Host.onTheRoot)
         return createChild(hostAttributes, visual);
     // The window manager and others may hold the root's input alone; exposures
     // and structure changes any client may select.
-    XSelectInput(display, host, StructureNotifyMask | ExposureMask);
-    return host;
+    XSelectInput(x11Host.display, x11Host.host, StructureNotifyMask | ExposureMask);
+    return x11Host.host;
 }
 
 // One process per host window: the first to own a selection named after the
@@ -267,29 +262,29 @@ Window frameWindow(const XWindowAttributes& hostAttributes, XVisualInfo& visual)
 bool claimHostWindow()
 {
     char name[64];
-    std::snprintf(name, sizeof name, "_NIMBRAL_DRAWING_0x%lx", host);
-    const Atom claim = XInternAtom(display, name, False);
-    XGrabServer(display);
-    const bool free = XGetSelectionOwner(display, claim) == None;
+    std::snprintf(name, sizeof name, "_NIMBRAL_DRAWING_0x%lx", x11Host.host);
+    const Atom claim = XInternAtom(x11Host.display, name, False);
+    XGrabServer(x11Host.display);
+    const bool free = XGetSelectionOwner(x11Host.display, claim) == None;
     if (free)
-        XSetSelectionOwner(display, claim, child, CurrentTime);
-    XUngrabServer(display);
-    XSync(display, False);
+        XSetSelectionOwner(x11Host.display, claim, x11Host.child, CurrentTime);
+    XUngrabServer(x11Host.display);
+    XSync(x11Host.display, False);
     return free;
 }
 
 bool makeContextCurrent(XVisualInfo& visual)
 {
-    GLXContext context = glXCreateContext(display, &visual, nullptr, True);
+    GLXContext context = glXCreateContext(x11Host.display, &visual, nullptr, True);
     if (context == nullptr)
-        context = glXCreateContext(display, &visual, nullptr, False);
-    return context != nullptr && glXMakeCurrent(display, child, context);
+        context = glXCreateContext(x11Host.display, &visual, nullptr, False);
+    return context != nullptr && glXMakeCurrent(x11Host.display, x11Host.child, context);
 }
 
 void endIfHostIsGone()
 {
     XWindowAttributes attributes{};
-    if (!windowAttributes(host, attributes) || !windowAttributes(child, attributes))
+    if (!windowAttributes(x11Host.host, attributes) || !windowAttributes(x11Host.child, attributes))
         endAsTheHostsWindowWent();
 }
 
@@ -320,8 +315,8 @@ void endWhenTheHostGoes(xcb_connection_t* connection, xcb_window_t)
 // second connection the drawing loop still ends on the host's DestroyNotify.
 void watchTheHostsEnd()
 {
-    if (watchWindowEvents(display, host, XCB_EVENT_MASK_STRUCTURE_NOTIFY, endWhenTheHostGoes) ==
-        WindowWatch::kWindowGone)
+    if (watchWindowEvents(x11Host.display, x11Host.host, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                          endWhenTheHostGoes) == WindowWatch::kWindowGone)
         endAsTheHostsWindowWent();  // gone before we could watch it
 }
 
@@ -335,7 +330,7 @@ void checkStillSeen()
         return;
     x11Host.nextViewableCheck = now + kViewableCheckPeriod;
     XWindowAttributes attributes{};
-    if (windowAttributes(child, attributes) && attributes.map_state != IsViewable)
+    if (windowAttributes(x11Host.child, attributes) && attributes.map_state != IsViewable)
         hostLoop.seen = false;
 }
 
@@ -345,7 +340,8 @@ void resizeChild(int width, int height)
 {
     // The root window itself is never resized: the frames cover that much of it.
     if (!x11Host.onTheRoot)
-        XResizeWindow(display, child, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XResizeWindow(x11Host.display, x11Host.child, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
 }
 
 bool hostWindowsSupported()
@@ -363,8 +359,8 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
     endOnSignals();
     failWritesToAGoneServer();
     x11Host.namedDisplay = displayName;
-    display = XOpenDisplay(displayName);
-    if (display == nullptr)
+    x11Host.display = XOpenDisplay(displayName);
+    if (x11Host.display == nullptr)
         return HostWindowOpening::kNoDisplay;
     XSetErrorHandler(noteXError);
     XSetIOErrorHandler(endOnIoError);
@@ -372,21 +368,21 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
     // events only the structure changes are selected, which no other client
     // holds alone (the window manager holds the redirection, and a button
     // press can have only one listener).
-    host = window == kRootWindow ? DefaultRootWindow(display) : window;
+    x11Host.host = window == kRootWindow ? DefaultRootWindow(x11Host.display) : window;
     // Selected before anything of the window is read: a host may resize its window
     // at any moment after starting us (a settings dialog lays out its preview only
     // then), and every change made after the read below then reaches us as an
     // event. A size read first could change unseen before the selection took hold.
-    XSelectInput(display, host, StructureNotifyMask);
+    XSelectInput(x11Host.display, x11Host.host, StructureNotifyMask);
     XWindowAttributes hostAttributes{};
-    if (!windowAttributes(host, hostAttributes))
+    if (!windowAttributes(x11Host.host, hostAttributes))
         return HostWindowOpening::kNoSuchWindow;
     if (hostAttributes.c_class == InputOnly)
         return HostWindowOpening::kInputOnly;
     XVisualInfo visual{};
     if (!chooseGlVisual(hostAttributes, visual))
         return HostWindowOpening::kNoGlVisual;
-    child = frameWindow(hostAttributes, visual);
+    x11Host.child = frameWindow(hostAttributes, visual);
     if (!claimHostWindow())
         return HostWindowOpening::kAlreadyServed;
     if (!makeContextCurrent(visual))
@@ -399,17 +395,17 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
     if (x11Host.onTheRoot)
         restoreTheRootOnSignals();
     else
-        XMapWindow(display, child);
-    XSync(display, False);
+        XMapWindow(x11Host.display, x11Host.child);
+    XSync(x11Host.display, False);
     watchTheHostsEnd();
     return HostWindowOpening::kOpened;
 }
 
 void handleHostEvents()
 {
-    while (XPending(display) > 0) {
+    while (XPending(x11Host.display) > 0) {
         XEvent event;
-        XNextEvent(display, &event);
+        XNextEvent(x11Host.display, &event);
         if (event.type == DestroyNotify)
             endAsTheHostsWindowWent();  // the host's window, or ours inside it
         if (event.type == UnmapNotify)
@@ -420,7 +416,7 @@ void handleHostEvents()
         // What shows again is black until drawn, however still the picture.
         if ((event.type == VisibilityNotify && hostLoop.seen) || event.type == Expose)
             pictureChanged();
-        if (event.type == ConfigureNotify && event.xconfigure.window == host)
+        if (event.type == ConfigureNotify && event.xconfigure.window == x11Host.host)
             noteHostSize(event.xconfigure.width, event.xconfigure.height);
     }
     if (x11Host.errorSeen) {
@@ -432,7 +428,7 @@ void handleHostEvents()
 // The signal pipe is -1 where it is not used, which poll passes over.
 void waitForHostEvent(bool untilDeadline, HostClock::time_point deadline)
 {
-    pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {x11Host.signalPipe[0], POLLIN, 0}};
+    pollfd watched[2] = {{ConnectionNumber(x11Host.display), POLLIN, 0}, {x11Host.signalPipe[0], POLLIN, 0}};
     if (!untilDeadline) {
         ppoll(watched, 2, nullptr, nullptr);
         return;
@@ -449,8 +445,8 @@ void waitForHostEvent(bool untilDeadline, HostClock::time_point deadline)
 // where the user's desktop was.
 void endOnHostSignal(int signal)
 {
-    XClearArea(display, host, 0, 0, 0, 0, False);
-    XSync(display, False);
+    XClearArea(x11Host.display, x11Host.host, 0, 0, 0, 0, False);
+    XSync(x11Host.display, False);
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -466,5 +462,5 @@ void afterHostFrame()
 
 void swapHostWindowBuffers()
 {
-    glXSwapBuffers(display, child);
+    glXSwapBuffers(x11Host.display, x11Host.child);
 }

@@ -34,11 +34,6 @@ struct Win32HostWindow {
 };
 Win32HostWindow win32Host;
 
-// Most functions below speak of these alone.
-HWND& host = win32Host.host;
-HWND& child = win32Host.child;
-HDC& childContext = win32Host.childContext;
-
 // Ends at once with status 0, without the run-time's or the driver's teardown:
 // there is nothing to save, and the window being drawn into may be gone already.
 [[noreturn]] void endAtOnce()
@@ -92,7 +87,7 @@ bool isPreviewWindow(HWND window)
 bool readHostSize(int& width, int& height)
 {
     RECT area{};
-    if (!GetClientRect(host, &area))
+    if (!GetClientRect(win32Host.host, &area))
         return false;
     width = area.right - area.left;
     height = area.bottom - area.top;
@@ -110,11 +105,11 @@ bool makeContextCurrent()
     wanted.cColorBits = 24;
     wanted.cDepthBits = 24;
     wanted.iLayerType = PFD_MAIN_PLANE;
-    const int format = ChoosePixelFormat(childContext, &wanted);
-    if (format == 0 || !SetPixelFormat(childContext, format, &wanted))
+    const int format = ChoosePixelFormat(win32Host.childContext, &wanted);
+    if (format == 0 || !SetPixelFormat(win32Host.childContext, format, &wanted))
         return false;
-    const HGLRC context = wglCreateContext(childContext);
-    return context != nullptr && wglMakeCurrent(childContext, context);
+    const HGLRC context = wglCreateContext(win32Host.childContext);
+    return context != nullptr && wglMakeCurrent(win32Host.childContext, context);
 }
 
 // Whether the host's window shows: not while it, or the dialog it lies in, is
@@ -122,12 +117,13 @@ bool makeContextCurrent()
 bool hostShows(int width, int height)
 {
     // False too while any window the child lies in is hidden.
-    return IsWindowVisible(child) && !IsIconic(GetAncestor(host, GA_ROOT)) && width > 0 && height > 0;
+    return IsWindowVisible(win32Host.child) && !IsIconic(GetAncestor(win32Host.host, GA_ROOT)) && width > 0 &&
+           height > 0;
 }
 
 void checkHost()
 {
-    if (!IsWindow(host) || !IsWindow(child))
+    if (!IsWindow(win32Host.host) || !IsWindow(win32Host.child))
         endAtOnce();
     int width = 0;
     int height = 0;
@@ -154,7 +150,7 @@ DWORD millisecondsUntil(Clock::time_point then, Clock::time_point now)
 
 void resizeChild(int width, int height)
 {
-    SetWindowPos(child, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(win32Host.child, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The settings' preview is drawn into their window.
@@ -170,20 +166,21 @@ const char* hostDisplayName()
 
 HostWindowOpening openHostWindow(std::uint32_t window, const char*)
 {
-    host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    win32Host.host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
     int width = 0;
     int height = 0;
-    if (!isPreviewWindow(host) || !readHostSize(width, height) || !registerPreviewClass())
+    if (!isPreviewWindow(win32Host.host) || !readHostSize(width, height) || !registerPreviewClass())
         return HostWindowOpening::kNoSuchWindow;
     // Disabled: no keyboard focus, and the host gets the clicks. No notice to the
     // host as the child comes and goes, which would wait on the dialog's thread.
-    child = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kPreviewClassName, L"",
-                            WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                            width, height, host, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (child == nullptr)
+    win32Host.child = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kPreviewClassName, L"",
+                                      WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                      0, 0, width, height, win32Host.host, nullptr, GetModuleHandleW(nullptr),
+                                      nullptr);
+    if (win32Host.child == nullptr)
         return HostWindowOpening::kNoSuchWindow;
-    childContext = GetDC(child);
-    if (childContext == nullptr || !makeContextCurrent())
+    win32Host.childContext = GetDC(win32Host.child);
+    if (win32Host.childContext == nullptr || !makeContextCurrent())
         return HostWindowOpening::kNoGlVisual;
     // The client area is drawn whole: no screen bound but the driver's.
     noteHostOpened(width, height, 0, 0, hostShows(width, height));
@@ -227,5 +224,5 @@ void afterHostFrame() {}
 
 void swapHostWindowBuffers()
 {
-    SwapBuffers(childContext);
+    SwapBuffers(win32Host.childContext);
 }

@@ -22,6 +22,7 @@
 #include "sim/step.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"
+#include "tests/support/program_state.h"
 
 // The seam that fetches the driver's functions, wrapped (tests/CMakeLists.txt):
 // it answers as the driver does unless a test has it report every one missing.
@@ -61,8 +62,7 @@ protected:
         options.keeping = keeping;
         options.tilePoints = tilePoints;
         useTrailOptions(options);
-        view = ViewState{};
-        frameRest = FrameRest{};
+        resetProgramState();
         Frames shown;
         for (int frame = 0; frame < frames; ++frame) {
             script(frame);

@@ -16,6 +16,7 @@
 #include "sim/tick_fast.h"
 #include "tests/sim/tick_paths.h"
 #include "tests/support/layouts.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST(FastTick, TickOfTheSharedSetRunsTheShippedPath)
     std::vector<Particle> expected = plainTicks(seededLayout(), 3);
     std::vector<Particle> shared = seededLayout();
     particles = shared.data();
-    view = ViewState{};
+    resetProgramState();
     pathsAskedFor.clear();
     for (int tick = 0; tick < 3; ++tick)
         tickAllParticles();
