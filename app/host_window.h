@@ -34,12 +34,12 @@ const char* hostDisplayName();
 
 // Makes, inside the host's window (or the root window, kRootWindow) and
 // covering it (as much of it as a screen can show and the driver can draw), a
-// child window of a visual that GL can draw into, and makes its context current. The root window, where GL can draw with
-// its own visual, is drawn on itself instead, behind every other window (X11).
-// Selects nothing on the host but its structure changes (and on the root its
-// exposures), so the host keeps its input and pointer.
-// `displayName` is the display to open where the platform has displays (the
-// command line's -display), nullptr for the usual one.
+// child window of a visual that GL can draw into, and makes its context
+// current. The root window, where GL can draw with its own visual, is drawn on
+// itself instead, behind every other window (X11). Selects nothing on the host
+// but its structure changes (and on the root its exposures), so the host keeps
+// its input and pointer. `displayName` is the display to open where the
+// platform has displays (the command line's -display), nullptr for the usual one.
 HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName);
 
 // The loop that stands in for GLUT's: before the first frame and after every

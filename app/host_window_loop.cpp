@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "app/frame_pace.h"
 #include "app/frame_rest.h"
 #include "app/host_window.h"
 
@@ -13,8 +14,9 @@ HostLoop hostLoop;
 namespace {
 
 // The least time from one frame's start to the next one's without a delay of the
-// host's: the pace of a 60 Hz display's swap control, wherever the driver has none.
-constexpr std::chrono::microseconds kShortestFramePeriod{16667};
+// host's: the pace of a common display's swap control, wherever the driver has none.
+constexpr std::chrono::microseconds kShortestFramePeriod =
+    std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(1.0 / kDefaultRefreshHz));
 
 // Set by a signal handler, so kept apart from hostLoop as the one type a handler may write.
 volatile std::sig_atomic_t endingSignal = 0;
