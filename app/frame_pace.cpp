@@ -15,7 +15,6 @@ constexpr int kFastFramesToWait = 3;
 // afresh, letting a few frames through unwaited.
 constexpr std::chrono::milliseconds kChangeSettles{300};
 
-constexpr double kDefaultRefreshHz = 60.0;
 // Beyond what any monitor shows; a report above it is taken as none.
 constexpr double kHighestRefreshHz = 1000.0;
 

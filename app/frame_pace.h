@@ -24,8 +24,11 @@ struct FramePace {
     PaceClock::time_point nextFrame{};    // the earliest start of the next frame
 };
 
-// The refresh rate a frame pace uses: the monitor's, or 60 where the system
-// reports none (0) or nonsense.
+// The rate frames keep where nothing better is known: a common display's.
+constexpr double kDefaultRefreshHz = 60.0;
+
+// The refresh rate a frame pace uses: the monitor's, or kDefaultRefreshHz where
+// the system reports none (0) or nonsense.
 double usableRefreshRate(double reportedHz);
 
 // Starts watching the swaps: at start. Without swap control the frames wait

@@ -1,5 +1,6 @@
 #include "app/frame_rest.h"
 
+#include "app/frame_output.h"
 #include "app/view_state.h"
 
 FrameRest frameRest;

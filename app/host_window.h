@@ -1,9 +1,11 @@
 // Drawing into a window that a host owns (a screen-saver daemon's full-screen
 // window, or the small one of its settings preview) instead of a GLUT window of
-// our own. One implementation per platform. Hosts hand their window over in one
-// of two ways: X hosts name it after --window-id or in XSCREENSAVER_WINDOW
-// (hostWindowsSupported()), Windows' screen-saver settings after the preview
-// switch, "/p <handle>" (app/start_request.h).
+// our own. The window's opening and events are the platform's
+// (app/host_window_linux.cpp, app/host_window_win32.cpp); the loop that draws
+// into it is written once (app/host_window_loop.cpp). Hosts hand their window
+// over in one of two ways: X hosts name it after --window-id or in
+// XSCREENSAVER_WINDOW, Windows' screen-saver settings after the preview switch,
+// "/p <handle>" (app/start_request.h).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,8 @@ enum class HostWindowOpening {
     kNoGlContext,    // a visual, but the display gives no context for it (indirect rendering refused)
 };
 
+// Whether this platform draws into a host's window at all: true on X and on
+// Windows (the settings' preview); false only where no host hands one over.
 bool hostWindowsSupported();
 
 // Given to openHostWindow for the root window of the display's default screen,
@@ -28,14 +32,14 @@ constexpr std::uint32_t kRootWindow = 0;
 // one given to openHostWindow, or else DISPLAY's value); empty where none is named.
 const char* hostDisplayName();
 
-// Makes, inside the host's window (or the root window, kRootWindow) and covering it (as much of it as a screen can
-// show and the driver can draw), a child window of a visual that GL can draw
-// into, and makes its context current. The root window, where GL can draw with
-// its own visual, is drawn on itself instead, behind every other window (X11).
-// Selects nothing on the host but its structure changes (and on the root its
-// exposures), so the host keeps its input and pointer.
-// `displayName` is the display to open where the platform has displays (the
-// command line's -display), nullptr for the usual one.
+// Makes, inside the host's window (or the root window, kRootWindow) and
+// covering it (as much of it as a screen can show and the driver can draw), a
+// child window of a visual that GL can draw into, and makes its context
+// current. The root window, where GL can draw with its own visual, is drawn on
+// itself instead, behind every other window (X11). Selects nothing on the host
+// but its structure changes (and on the root its exposures), so the host keeps
+// its input and pointer. `displayName` is the display to open where the
+// platform has displays (the command line's -display), nullptr for the usual one.
 HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName);
 
 // The loop that stands in for GLUT's: before the first frame and after every
@@ -55,7 +59,7 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName);
 [[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(),
                                     void (*reshape)(int, int));
 
-// The frames' output while the loop above runs (see useFrameOutput).
+// The frames' output while the loop above runs (see useFrameOutput). The loop
+// asks pictureResting() before every wait, so a rest's change needs no word.
 void swapHostWindowBuffers();
 void requestHostRedisplay();
-void noteHostRestChanged();

@@ -1,8 +1,9 @@
 // Drawing into a host's window on X11. The host's visual is often not one that
 // GL can use (a daemon without a GL visual gives its savers the screen's default
 // one), so the frames go to a child window of a GL visual that covers the host's
-// window and follows its size (up to what can be drawn, see fitChildToHost). It
-// selects no input, so the host's keys, pointer and cursor stay the host's.
+// window and follows its size (up to what can be drawn, see fitChildToHost in
+// app/host_window_loop.h). It selects no input, so the host's keys, pointer and
+// cursor stay the host's.
 // The root window is drawn on itself where its visual allows (the classic
 // hacks' -root): a child there would stand above the user's windows.
 #include <GL/glx.h>
@@ -33,30 +34,30 @@ using Clock = HostClock;
 // How often a drawing loop asks whether its window still shows; see checkStillSeen().
 constexpr std::chrono::milliseconds kViewableCheckPeriod{250};
 
-Display* display = nullptr;
-// The display named on the command line, or nullptr for DISPLAY's.
-const char* namedDisplay = nullptr;
-Window host = 0;
-// Where the frames go: a child of the host's, or the root window itself.
-Window child = 0;
-// Drawn on the root window itself, as the classic hacks do: behind every
-// other window, so that the user's windows stay as they were.
-bool onTheRoot = false;
-int hostWidth = 0;
-int hostHeight = 0;
-Screen* hostScreen = nullptr;
-GLint largestViewport[2] = {0, 0};
-// Whether any part of our window can be seen: nobody watches a frame while the
-// host's window is unmapped or wholly covered, so then none is drawn.
-bool seen = true;
-Clock::time_point nextViewableCheck;
-// Errors come when the host destroys its window while we still draw into it; they
-// are expected, so they are noted instead of printed.
-bool errorSeen = false;
+// The host's window on X, one process-wide value; each field starts at its
+// start value.
+struct X11HostWindow {
+    Display* display = nullptr;
+    // The display named on the command line, or nullptr for DISPLAY's.
+    const char* namedDisplay = nullptr;
+    Window host = 0;
+    // Where the frames go: a child of the host's, or the root window itself.
+    Window child = 0;
+    // Drawn on the root window itself, as the classic hacks do: behind every
+    // other window, so that the user's windows stay as they were.
+    bool onTheRoot = false;
+    Clock::time_point nextViewableCheck;
+    // Errors come when the host destroys its window while we still draw into it; they
+    // are expected, so they are noted instead of printed.
+    bool errorSeen = false;
+    // Wakes the loop's wait when a signal ends a drawing on the root; -1 where unused.
+    int signalPipe[2] = {-1, -1};
+};
+X11HostWindow x11Host;
 
 int noteXError(Display*, XErrorEvent*)
 {
-    errorSeen = true;
+    x11Host.errorSeen = true;
     return 0;
 }
 
@@ -93,7 +94,7 @@ int endOnIoError(Display*)
 // away: it fails on a lost connection, through endOnIoError.
 [[noreturn]] void endAsTheHostsWindowWent()
 {
-    XSync(display, False);
+    XSync(x11Host.display, False);
     endAtOnce();
 }
 
@@ -115,22 +116,19 @@ void endOnSignals()
 // desktop was: there a host's signal first gives the root its background
 // again. The handler only notes the signal and wakes the loop (through a pipe
 // that the loop's wait watches with the connection); the loop then clears the
-// root and ends by that signal. The handler is reset as it runs, so a second
-// signal ends at once, whatever the loop is doing.
-volatile sig_atomic_t endingSignal = 0;
-int signalPipe[2] = {-1, -1};
-
+// root and ends by that signal (endOnHostSignal). The handler is reset as it
+// runs, so a second signal ends at once, whatever the loop is doing.
 void noteEndingSignal(int signal)
 {
-    endingSignal = signal;
+    noteHostEndingSignal(signal);
     const char byte = 0;
-    const ssize_t written = write(signalPipe[1], &byte, 1);
+    const ssize_t written = write(x11Host.signalPipe[1], &byte, 1);
     static_cast<void>(written);  // a full pipe has woken the loop already
 }
 
 void restoreTheRootOnSignals()
 {
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (pipe2(x11Host.signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;  // the signals end us at once, as in a host's window
     struct sigaction noted {};
     noted.sa_handler = noteEndingSignal;
@@ -138,19 +136,6 @@ void restoreTheRootOnSignals()
     sigemptyset(&noted.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &noted, nullptr);
-}
-
-[[noreturn]] void endByTheSignalWithTheRootCleared()
-{
-    XClearArea(display, host, 0, 0, 0, 0, False);
-    XSync(display, False);
-    const int signal = endingSignal;
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigaction(signal, &standard, nullptr);
-    raise(signal);
-    _exit(128 + signal);  // not reached: the standard action ends the process
 }
 
 // A write to a connection whose server has ended raises SIGPIPE, whose standard
@@ -168,13 +153,13 @@ void failWritesToAGoneServer()
 
 bool windowAttributes(Window window, XWindowAttributes& attributes)
 {
-    return XGetWindowAttributes(display, window, &attributes) != 0;
+    return XGetWindowAttributes(x11Host.display, window, &attributes) != 0;
 }
 
 int configValue(XVisualInfo& visual, int attribute)
 {
     int value = 0;
-    return glXGetConfig(display, &visual, attribute, &value) == 0 ? value : 0;
+    return glXGetConfig(x11Host.display, &visual, attribute, &value) == 0 ? value : 0;
 }
 
 bool drawsWithGl(XVisualInfo& visual)
@@ -201,7 +186,7 @@ bool chooseGlVisual(const XWindowAttributes& hostAttributes, XVisualInfo& chosen
     XVisualInfo pattern{};
     pattern.screen = XScreenNumberOfScreen(hostAttributes.screen);
     int count = 0;
-    XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
+    XVisualInfo* visuals = XGetVisualInfo(x11Host.display, VisualScreenMask, &pattern, &count);
     int bestCost = -1;
     for (int i = 0; i < count; ++i) {
         if (!drawsWithGl(visuals[i]))
@@ -225,7 +210,7 @@ bool rootVisualDrawsWithGl(const XWindowAttributes& rootAttributes, XVisualInfo&
     pattern.visualid = XVisualIDFromVisual(rootAttributes.visual);
     pattern.screen = XScreenNumberOfScreen(rootAttributes.screen);
     int count = 0;
-    XVisualInfo* visuals = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &pattern, &count);
+    XVisualInfo* visuals = XGetVisualInfo(x11Host.display, VisualIDMask | VisualScreenMask, &pattern, &count);
     const bool usable = count > 0 && drawsWithGl(visuals[0]);
     if (usable)
         chosen = visuals[0];
@@ -237,7 +222,7 @@ bool rootVisualDrawsWithGl(const XWindowAttributes& rootAttributes, XVisualInfo&
 Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& visual)
 {
     XSetWindowAttributes attributes{};
-    attributes.colormap = XCreateColormap(display, RootWindowOfScreen(hostAttributes.screen),
+    attributes.colormap = XCreateColormap(x11Host.display, RootWindowOfScreen(hostAttributes.screen),
                                           visual.visual, AllocNone);
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
@@ -246,29 +231,29 @@ Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& v
     // must not take our child for a top-level window of its own and frame it.
     attributes.override_redirect = True;
     // Made small; fitChildToHost gives it its size once the driver's limits are known.
-    const Window made = XCreateWindow(display, host, 0, 0, 1, 1, 0, visual.depth, InputOutput,
+    const Window made = XCreateWindow(x11Host.display, x11Host.host, 0, 0, 1, 1, 0, visual.depth, InputOutput,
                                       visual.visual,
                                       CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect |
                                           CWEventMask,
                                       &attributes);
     // On the root window, whose own visual GL cannot use: below every other
     // window, and never raised, so that it stands in for the root itself.
-    if (host == RootWindowOfScreen(hostAttributes.screen))
-        XLowerWindow(display, made);
+    if (x11Host.host == RootWindowOfScreen(hostAttributes.screen))
+        XLowerWindow(x11Host.display, made);
     return made;
 }
 
 // The root window drawn on itself, or else a child made for the frames.
 Window frameWindow(const XWindowAttributes& hostAttributes, XVisualInfo& visual)
 {
-    onTheRoot = host == RootWindowOfScreen(hostAttributes.screen) &&
-                rootVisualDrawsWithGl(hostAttributes, visual);
-    if (!onTheRoot)
+    x11Host.onTheRoot = x11Host.host == RootWindowOfScreen(hostAttributes.screen) &&
+                        rootVisualDrawsWithGl(hostAttributes, visual);
+    if (!x11Host.onTheRoot)
         return createChild(hostAttributes, visual);
     // The window manager and others may hold the root's input alone; exposures
     // and structure changes any client may select.
-    XSelectInput(display, host, StructureNotifyMask | ExposureMask);
-    return host;
+    XSelectInput(x11Host.display, x11Host.host, StructureNotifyMask | ExposureMask);
+    return x11Host.host;
 }
 
 // One process per host window: the first to own a selection named after the
@@ -277,29 +262,29 @@ Window frameWindow(const XWindowAttributes& hostAttributes, XVisualInfo& visual)
 bool claimHostWindow()
 {
     char name[64];
-    std::snprintf(name, sizeof name, "_NIMBRAL_DRAWING_0x%lx", host);
-    const Atom claim = XInternAtom(display, name, False);
-    XGrabServer(display);
-    const bool free = XGetSelectionOwner(display, claim) == None;
+    std::snprintf(name, sizeof name, "_NIMBRAL_DRAWING_0x%lx", x11Host.host);
+    const Atom claim = XInternAtom(x11Host.display, name, False);
+    XGrabServer(x11Host.display);
+    const bool free = XGetSelectionOwner(x11Host.display, claim) == None;
     if (free)
-        XSetSelectionOwner(display, claim, child, CurrentTime);
-    XUngrabServer(display);
-    XSync(display, False);
+        XSetSelectionOwner(x11Host.display, claim, x11Host.child, CurrentTime);
+    XUngrabServer(x11Host.display);
+    XSync(x11Host.display, False);
     return free;
 }
 
 bool makeContextCurrent(XVisualInfo& visual)
 {
-    GLXContext context = glXCreateContext(display, &visual, nullptr, True);
+    GLXContext context = glXCreateContext(x11Host.display, &visual, nullptr, True);
     if (context == nullptr)
-        context = glXCreateContext(display, &visual, nullptr, False);
-    return context != nullptr && glXMakeCurrent(display, child, context);
+        context = glXCreateContext(x11Host.display, &visual, nullptr, False);
+    return context != nullptr && glXMakeCurrent(x11Host.display, x11Host.child, context);
 }
 
 void endIfHostIsGone()
 {
     XWindowAttributes attributes{};
-    if (!windowAttributes(host, attributes) || !windowAttributes(child, attributes))
+    if (!windowAttributes(x11Host.host, attributes) || !windowAttributes(x11Host.child, attributes))
         endAsTheHostsWindowWent();
 }
 
@@ -330,37 +315,9 @@ void endWhenTheHostGoes(xcb_connection_t* connection, xcb_window_t)
 // second connection the drawing loop still ends on the host's DestroyNotify.
 void watchTheHostsEnd()
 {
-    if (watchWindowEvents(display, host, XCB_EVENT_MASK_STRUCTURE_NOTIFY, endWhenTheHostGoes) ==
-        WindowWatch::kWindowGone)
+    if (watchWindowEvents(x11Host.display, x11Host.host, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                          endWhenTheHostGoes) == WindowWatch::kWindowGone)
         endAsTheHostsWindowWent();  // gone before we could watch it
-}
-
-void handlePendingEvents()
-{
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == DestroyNotify)
-            endAsTheHostsWindowWent();  // the host's window, or ours inside it
-        if (event.type == UnmapNotify)
-            seen = false;  // the host's window, or ours inside it
-        // Sent to ours as it shows again, as well as when it is covered or uncovered.
-        if (event.type == VisibilityNotify)
-            seen = event.xvisibility.state != VisibilityFullyObscured;
-        // What shows again is black until drawn, however still the picture.
-        if ((event.type == VisibilityNotify && seen) || event.type == Expose)
-            pictureChanged();
-        if (event.type == ConfigureNotify && event.xconfigure.window == host &&
-            (event.xconfigure.width != hostWidth || event.xconfigure.height != hostHeight)) {
-            hostWidth = event.xconfigure.width;
-            hostHeight = event.xconfigure.height;
-            noteHostSizeChange();
-        }
-    }
-    if (errorSeen) {
-        errorSeen = false;
-        endIfHostIsGone();
-    }
 }
 
 // Unmapping an ancestor of the host's window (minimising a settings dialog that
@@ -369,60 +326,22 @@ void handlePendingEvents()
 void checkStillSeen()
 {
     const Clock::time_point now = Clock::now();
-    if (now < nextViewableCheck)
+    if (now < x11Host.nextViewableCheck)
         return;
-    nextViewableCheck = now + kViewableCheckPeriod;
+    x11Host.nextViewableCheck = now + kViewableCheckPeriod;
     XWindowAttributes attributes{};
-    if (windowAttributes(child, attributes) && attributes.map_state != IsViewable)
-        seen = false;
-}
-
-// Handles the events that come until `deadline`, and for as long after it as
-// nothing of the window can be seen or the picture rests unchanged, sleeping on
-// the connection in between. A new size of the host's ends the wait at once,
-// however long the pause after a frame, as long as the window can be seen.
-void waitUntil(Clock::time_point deadline)
-{
-    for (;;) {
-        if (endingSignal != 0)
-            endByTheSignalWithTheRootCleared();
-        handlePendingEvents();  // which also sends what is buffered
-        const Clock::time_point now = Clock::now();
-        const HostWait wait = nextHostWait(seen, now, deadline);
-        if (wait == HostWait::kEnd)
-            return;
-        // The signal pipe is -1 where it is not used, which poll passes over.
-        pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-        if (wait == HostWait::kAsleep) {
-            ppoll(watched, 2, nullptr, nullptr);
-            continue;
-        }
-        const long long left = std::chrono::nanoseconds(deadline - now).count();
-        const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
-        ppoll(watched, 2, &timeout, nullptr);
-    }
+    if (windowAttributes(x11Host.child, attributes) && attributes.map_state != IsViewable)
+        hostLoop.seen = false;
 }
 
 }  // namespace
 
-// X lets a window be up to 32767 pixels a side, and a host may be far larger
-// than its screen. The software driver keeps a buffer of the child's whole size
-// and sends it to the server every frame: at such a size gigabytes each time,
-// and an image too large for the X library, which then aborts. Only the part a
-// screen can show is worth drawing, and never more than the driver's largest
-// viewport, so the child covers the host from its top-left corner up to that
-// size; the rest stays as the host painted it.
-void fitChildToHost(int& width, int& height)
+void resizeChild(int width, int height)
 {
-    width = std::min(hostWidth, WidthOfScreen(hostScreen));
-    height = std::min(hostHeight, HeightOfScreen(hostScreen));
-    if (largestViewport[0] > 0 && largestViewport[1] > 0) {
-        width = std::min(width, static_cast<int>(largestViewport[0]));
-        height = std::min(height, static_cast<int>(largestViewport[1]));
-    }
     // The root window itself is never resized: the frames cover that much of it.
-    if (!onTheRoot)
-        XResizeWindow(display, child, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!x11Host.onTheRoot)
+        XResizeWindow(x11Host.display, x11Host.child, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
 }
 
 bool hostWindowsSupported()
@@ -432,16 +351,16 @@ bool hostWindowsSupported()
 
 const char* hostDisplayName()
 {
-    return XDisplayName(namedDisplay);
+    return XDisplayName(x11Host.namedDisplay);
 }
 
 HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
 {
     endOnSignals();
     failWritesToAGoneServer();
-    namedDisplay = displayName;
-    display = XOpenDisplay(displayName);
-    if (display == nullptr)
+    x11Host.namedDisplay = displayName;
+    x11Host.display = XOpenDisplay(displayName);
+    if (x11Host.display == nullptr)
         return HostWindowOpening::kNoDisplay;
     XSetErrorHandler(noteXError);
     XSetIOErrorHandler(endOnIoError);
@@ -449,45 +368,91 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
     // events only the structure changes are selected, which no other client
     // holds alone (the window manager holds the redirection, and a button
     // press can have only one listener).
-    host = window == kRootWindow ? DefaultRootWindow(display) : window;
+    x11Host.host = window == kRootWindow ? DefaultRootWindow(x11Host.display) : window;
     // Selected before anything of the window is read: a host may resize its window
     // at any moment after starting us (a settings dialog lays out its preview only
     // then), and every change made after the read below then reaches us as an
     // event. A size read first could change unseen before the selection took hold.
-    XSelectInput(display, host, StructureNotifyMask);
+    XSelectInput(x11Host.display, x11Host.host, StructureNotifyMask);
     XWindowAttributes hostAttributes{};
-    if (!windowAttributes(host, hostAttributes))
+    if (!windowAttributes(x11Host.host, hostAttributes))
         return HostWindowOpening::kNoSuchWindow;
     if (hostAttributes.c_class == InputOnly)
         return HostWindowOpening::kInputOnly;
     XVisualInfo visual{};
     if (!chooseGlVisual(hostAttributes, visual))
         return HostWindowOpening::kNoGlVisual;
-    child = frameWindow(hostAttributes, visual);
+    x11Host.child = frameWindow(hostAttributes, visual);
     if (!claimHostWindow())
         return HostWindowOpening::kAlreadyServed;
     if (!makeContextCurrent(visual))
         return HostWindowOpening::kNoGlContext;
-    hostWidth = hostAttributes.width;
-    hostHeight = hostAttributes.height;
-    hostScreen = hostAttributes.screen;
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
+    noteHostOpened(hostAttributes.width, hostAttributes.height, WidthOfScreen(hostAttributes.screen),
+                   HeightOfScreen(hostAttributes.screen), hostAttributes.map_state == IsViewable);
     int width = 0;
     int height = 0;
     fitChildToHost(width, height);
-    seen = hostAttributes.map_state == IsViewable;
-    if (onTheRoot)
+    if (x11Host.onTheRoot)
         restoreTheRootOnSignals();
     else
-        XMapWindow(display, child);
-    XSync(display, False);
+        XMapWindow(x11Host.display, x11Host.child);
+    XSync(x11Host.display, False);
     watchTheHostsEnd();
     return HostWindowOpening::kOpened;
 }
 
-void waitForHostFrame(Clock::time_point deadline)
+void handleHostEvents()
 {
-    waitUntil(deadline);
+    while (XPending(x11Host.display) > 0) {
+        XEvent event;
+        XNextEvent(x11Host.display, &event);
+        if (event.type == DestroyNotify)
+            endAsTheHostsWindowWent();  // the host's window, or ours inside it
+        if (event.type == UnmapNotify)
+            hostLoop.seen = false;  // the host's window, or ours inside it
+        // Sent to ours as it shows again, as well as when it is covered or uncovered.
+        if (event.type == VisibilityNotify)
+            hostLoop.seen = event.xvisibility.state != VisibilityFullyObscured;
+        // What shows again is black until drawn, however still the picture.
+        if ((event.type == VisibilityNotify && hostLoop.seen) || event.type == Expose)
+            pictureChanged();
+        if (event.type == ConfigureNotify && event.xconfigure.window == x11Host.host)
+            noteHostSize(event.xconfigure.width, event.xconfigure.height);
+    }
+    if (x11Host.errorSeen) {
+        x11Host.errorSeen = false;
+        endIfHostIsGone();
+    }
+}
+
+// The signal pipe is -1 where it is not used, which poll passes over.
+void waitForHostEvent(bool untilDeadline, HostClock::time_point deadline)
+{
+    pollfd watched[2] = {{ConnectionNumber(x11Host.display), POLLIN, 0}, {x11Host.signalPipe[0], POLLIN, 0}};
+    if (!untilDeadline) {
+        ppoll(watched, 2, nullptr, nullptr);
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline)
+        return;
+    const long long left = std::chrono::nanoseconds(deadline - now).count();
+    const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+    ppoll(watched, 2, &timeout, nullptr);
+}
+
+// Gives the root its background again first: the picture would stay there,
+// where the user's desktop was.
+void endOnHostSignal(int signal)
+{
+    XClearArea(x11Host.display, x11Host.host, 0, 0, 0, 0, False);
+    XSync(x11Host.display, False);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    raise(signal);
+    _exit(128 + signal);  // not reached: the standard action ends the process
 }
 
 void afterHostFrame()
@@ -497,5 +462,5 @@ void afterHostFrame()
 
 void swapHostWindowBuffers()
 {
-    glXSwapBuffers(display, child);
+    glXSwapBuffers(x11Host.display, x11Host.child);
 }

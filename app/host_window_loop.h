@@ -1,35 +1,60 @@
 // The loop that draws into a host's window (runHostWindowLoop in
-// app/host_window.h) is written once, in app/host_window_loop.cpp; each
-// platform's host window gives it these.
+// app/host_window.h) is written once, in app/host_window_loop.cpp: the pace, the
+// wait while nothing can be seen or the picture rests, the child's size and the
+// end on a host's signal. Each platform's host window gives it what only the
+// platform can do: its event handling, its wait for an event, the child's
+// resizing and what it looks at after a frame.
 #pragma once
 
 #include <chrono>
 
 using HostClock = std::chrono::steady_clock;
 
-// Handles the window's events until `deadline`, and for as long after it as no
-// part of the window can be seen, or the picture rests (pictureResting() in
-// app/frame_rest.h) and the host's size has not changed, sleeping in between.
-// A new size of the host's ends the wait at once while the window can be seen.
-void waitForHostFrame(HostClock::time_point deadline);
-
-// What that wait does next, decided once for every platform from what the
-// platform knows (whether any part of the window can be seen) and the time.
-enum class HostWait {
-    kEnd,            // the frame is due, or the host's size changed
-    kUntilDeadline,  // sleep until the deadline or an event
-    kAsleep,         // nothing to draw: sleep until an event
+// What the loop knows of the host's window, one process-wide value; each
+// field starts at its start value, so `hostLoop = HostLoop{}` puts it back.
+struct HostLoop {
+    int hostWidth = 0;  // the host's window, as last seen
+    int hostHeight = 0;
+    // The most of the host's window that its screen can show; 0 where the
+    // platform sets no such bound.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int largestViewport[2] = {0, 0};  // GL_MAX_VIEWPORT_DIMS of the window's context
+    // Whether any part of our window can be seen: nobody watches a frame while
+    // the host's window is unmapped, minimised or wholly covered, so then none
+    // is drawn.
+    bool seen = true;
+    bool sizeChanged = false;  // the host's size changed since the child was fitted to it
+    bool redisplayRequested = false;
 };
-HostWait nextHostWait(bool windowSeen, HostClock::time_point now, HostClock::time_point deadline);
+extern HostLoop hostLoop;
 
-// Fits the child to the host's size as last seen, and gives the size frames
-// are drawn at, the child's.
+// Called by openHostWindow once the window's GL context is current: the host's
+// size, the part its screen can show (0 for no bound) and whether it shows.
+void noteHostOpened(int width, int height, int screenWidth, int screenHeight, bool seen);
+
+// The platform notes the host's size as it sees it; a new one is followed before the next frame.
+void noteHostSize(int width, int height);
+
+// Fits the child to the host's size as last seen, cut to what its screen can
+// show and to the driver's largest viewport, and gives the size frames are
+// drawn at, the child's.
 void fitChildToHost(int& width, int& height);
 
-// The platform notes a new size of the host's window; the loop fits the child
-// to it before the next frame.
-void noteHostSizeChange();
-bool hostSizeChangePending();
+// From a signal handler: the loop ends by `signal` once the frame under way is
+// done (endOnHostSignal), before it waits again.
+void noteHostEndingSignal(int signal);
 
+// What each platform gives the loop.
+// Handles the events that have come: the host's size (noteHostSize), whether
+// the window can be seen (hostLoop.seen), what shows again (pictureChanged()),
+// and the end of the process when the host's window or our child goes.
+void handleHostEvents();
+// Sleeps until an event comes, or until `deadline` at the latest when `untilDeadline`.
+void waitForHostEvent(bool untilDeadline, HostClock::time_point deadline);
+// Gives the child the size frames are drawn at.
+void resizeChild(int width, int height);
 // What the platform looks at once after each frame.
 void afterHostFrame();
+// Ends the process by the signal noted (noteHostEndingSignal).
+[[noreturn]] void endOnHostSignal(int signal);

@@ -5,8 +5,6 @@
 // dialog's process owns the host, so nothing tells us when it is minimised,
 // hidden, resized or destroyed: the loop asks four times a second.
 #include <windows.h>
-// After windows.h, which it needs.
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,16 +24,15 @@ constexpr std::chrono::milliseconds kHostCheckPeriod{250};
 
 constexpr wchar_t kPreviewClassName[] = L"NimbralPreview";
 
-HWND host = nullptr;
-HWND child = nullptr;
-HDC childContext = nullptr;
-int hostWidth = 0;
-int hostHeight = 0;
-GLint largestViewport[2] = {0, 0};
-// Whether the host's window shows: not while it, or the dialog it lies in, is
-// hidden or minimised.
-bool seen = true;
-Clock::time_point nextHostCheck;
+// The settings' window and ours in it, one process-wide value; each field
+// starts at its start value.
+struct Win32HostWindow {
+    HWND host = nullptr;
+    HWND child = nullptr;
+    HDC childContext = nullptr;
+    Clock::time_point nextHostCheck;
+};
+Win32HostWindow win32Host;
 
 // Ends at once with status 0, without the run-time's or the driver's teardown:
 // there is nothing to save, and the window being drawn into may be gone already.
@@ -87,13 +84,13 @@ bool isPreviewWindow(HWND window)
     return window != desktop && IsWindow(window) && GetAncestor(GetAncestor(window, GA_ROOT), GA_PARENT) == desktop;
 }
 
-bool readHostSize()
+bool readHostSize(int& width, int& height)
 {
     RECT area{};
-    if (!GetClientRect(host, &area))
+    if (!GetClientRect(win32Host.host, &area))
         return false;
-    hostWidth = area.right - area.left;
-    hostHeight = area.bottom - area.top;
+    width = area.right - area.left;
+    height = area.bottom - area.top;
     return true;
 }
 
@@ -108,44 +105,36 @@ bool makeContextCurrent()
     wanted.cColorBits = 24;
     wanted.cDepthBits = 24;
     wanted.iLayerType = PFD_MAIN_PLANE;
-    const int format = ChoosePixelFormat(childContext, &wanted);
-    if (format == 0 || !SetPixelFormat(childContext, format, &wanted))
+    const int format = ChoosePixelFormat(win32Host.childContext, &wanted);
+    if (format == 0 || !SetPixelFormat(win32Host.childContext, format, &wanted))
         return false;
-    const HGLRC context = wglCreateContext(childContext);
-    return context != nullptr && wglMakeCurrent(childContext, context);
+    const HGLRC context = wglCreateContext(win32Host.childContext);
+    return context != nullptr && wglMakeCurrent(win32Host.childContext, context);
 }
 
-bool hostShows()
+// Whether the host's window shows: not while it, or the dialog it lies in, is
+// hidden or minimised.
+bool hostShows(int width, int height)
 {
     // False too while any window the child lies in is hidden.
-    return IsWindowVisible(child) && !IsIconic(GetAncestor(host, GA_ROOT)) && hostWidth > 0 && hostHeight > 0;
+    return IsWindowVisible(win32Host.child) && !IsIconic(GetAncestor(win32Host.host, GA_ROOT)) && width > 0 &&
+           height > 0;
 }
 
 void checkHost()
 {
-    if (!IsWindow(host) || !IsWindow(child))
+    if (!IsWindow(win32Host.host) || !IsWindow(win32Host.child))
         endAtOnce();
-    const int oldWidth = hostWidth;
-    const int oldHeight = hostHeight;
-    if (!readHostSize())
+    int width = 0;
+    int height = 0;
+    if (!readHostSize(width, height))
         endAtOnce();
-    if (hostWidth != oldWidth || hostHeight != oldHeight)
-        noteHostSizeChange();
-    const bool nowSeen = hostShows();
+    noteHostSize(width, height);
+    const bool nowSeen = hostShows(width, height);
     // What shows again is as the host left it until drawn.
-    if (nowSeen && !seen)
+    if (nowSeen && !hostLoop.seen)
         pictureChanged();
-    seen = nowSeen;
-}
-
-void handlePendingMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT)
-            endAtOnce();
-        DispatchMessageW(&message);
-    }
+    hostLoop.seen = nowSeen;
 }
 
 DWORD millisecondsUntil(Clock::time_point then, Clock::time_point now)
@@ -157,45 +146,17 @@ DWORD millisecondsUntil(Clock::time_point then, Clock::time_point now)
     return static_cast<DWORD>(left);
 }
 
-// Handles the messages that come until `deadline`, and for as long after it as
-// the host's window does not show or the picture rests unchanged, sleeping in
-// between; the host's window is looked at every kHostCheckPeriod meanwhile.
-void waitUntil(Clock::time_point deadline)
-{
-    for (;;) {
-        handlePendingMessages();
-        Clock::time_point now = Clock::now();
-        if (now >= nextHostCheck) {
-            nextHostCheck = now + kHostCheckPeriod;
-            checkHost();
-        }
-        const HostWait wait = nextHostWait(seen, now, deadline);
-        if (wait == HostWait::kEnd)
-            return;
-        const Clock::time_point wakeUp =
-            wait == HostWait::kAsleep ? nextHostCheck : std::min(deadline, nextHostCheck);
-        MsgWaitForMultipleObjectsEx(0, nullptr, millisecondsUntil(wakeUp, now), QS_ALLINPUT,
-                                    MWMO_INPUTAVAILABLE);
-    }
-}
-
 }  // namespace
 
-// The host's client area, cut down to the driver's largest viewport.
-void fitChildToHost(int& width, int& height)
+void resizeChild(int width, int height)
 {
-    width = hostWidth;
-    height = hostHeight;
-    if (largestViewport[0] > 0 && largestViewport[1] > 0) {
-        width = std::min(width, static_cast<int>(largestViewport[0]));
-        height = std::min(height, static_cast<int>(largestViewport[1]));
-    }
-    SetWindowPos(child, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(win32Host.child, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The settings' preview is drawn into their window.
 bool hostWindowsSupported()
 {
-    return false;
+    return true;
 }
 
 const char* hostDisplayName()
@@ -205,33 +166,63 @@ const char* hostDisplayName()
 
 HostWindowOpening openHostWindow(std::uint32_t window, const char*)
 {
-    host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
-    if (!isPreviewWindow(host) || !readHostSize() || !registerPreviewClass())
+    win32Host.host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    int width = 0;
+    int height = 0;
+    if (!isPreviewWindow(win32Host.host) || !readHostSize(width, height) || !registerPreviewClass())
         return HostWindowOpening::kNoSuchWindow;
     // Disabled: no keyboard focus, and the host gets the clicks. No notice to the
     // host as the child comes and goes, which would wait on the dialog's thread.
-    child = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kPreviewClassName, L"",
-                            WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                            hostWidth, hostHeight, host, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (child == nullptr)
+    win32Host.child = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kPreviewClassName, L"",
+                                      WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                      0, 0, width, height, win32Host.host, nullptr, GetModuleHandleW(nullptr),
+                                      nullptr);
+    if (win32Host.child == nullptr)
         return HostWindowOpening::kNoSuchWindow;
-    childContext = GetDC(child);
-    if (childContext == nullptr || !makeContextCurrent())
+    win32Host.childContext = GetDC(win32Host.child);
+    if (win32Host.childContext == nullptr || !makeContextCurrent())
         return HostWindowOpening::kNoGlVisual;
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
-    seen = hostShows();
-    nextHostCheck = Clock::now() + kHostCheckPeriod;
+    // The client area is drawn whole: no screen bound but the driver's.
+    noteHostOpened(width, height, 0, 0, hostShows(width, height));
+    win32Host.nextHostCheck = Clock::now() + kHostCheckPeriod;
     return HostWindowOpening::kOpened;
 }
 
-void waitForHostFrame(Clock::time_point deadline)
+// The messages that have come, and the host's window looked at every kHostCheckPeriod.
+void handleHostEvents()
 {
-    waitUntil(deadline);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            endAtOnce();
+        DispatchMessageW(&message);
+    }
+    const Clock::time_point now = Clock::now();
+    if (now >= win32Host.nextHostCheck) {
+        win32Host.nextHostCheck = now + kHostCheckPeriod;
+        checkHost();
+    }
+}
+
+// Wakes for the next look at the host's window too, since nothing tells us of its changes.
+void waitForHostEvent(bool untilDeadline, Clock::time_point deadline)
+{
+    const Clock::time_point wakeUp =
+        untilDeadline ? std::min(deadline, win32Host.nextHostCheck) : win32Host.nextHostCheck;
+    MsgWaitForMultipleObjectsEx(0, nullptr, millisecondsUntil(wakeUp, Clock::now()), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+}
+
+// No signal is noted here: the settings end a preview by closing its window,
+// which ends the process at once (previewProcedure).
+void endOnHostSignal(int)
+{
+    endAtOnce();
 }
 
 void afterHostFrame() {}
 
 void swapHostWindowBuffers()
 {
-    SwapBuffers(childContext);
+    SwapBuffers(win32Host.childContext);
 }

@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv)
 {
-    return runNimbral(argc, argv);
+    runNimbral(argc, argv);
 }

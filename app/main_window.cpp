@@ -2,24 +2,30 @@
 
 #include <GL/freeglut.h>
 
+#include "app/frame_output.h"
 #include "app/frame_pace.h"
 #include "app/frame_rest.h"
 #include "app/platform.h"
+#include "app/program_strings.h"
 #include "app/view_state.h"
 #include "controls/controls.h"
 #include "render/frame.h"
-#include "sim/step.h"
+#include "sim/idle.h"
 
 namespace {
 
-bool windowSeen = true;
-
-FramePace framePace;
-double monitorRefreshHz = 0.0;  // as last read, 0 for none reported
-// A frame's wait for its time is under way: the idle handler is off and a
-// GLUT timer brings it back.
-bool waitingForFrameTime = false;
-int framesSinceRefreshRead = 0;
+// The program's own window as its handlers see it, one process-wide value;
+// each field starts at its start value.
+struct MainWindow {
+    bool seen = true;  // whether any part of it shows
+    FramePace pace;
+    double monitorRefreshHz = 0.0;  // as last read, 0 for none reported
+    // A frame's wait for its time is under way: the idle handler is off and a
+    // GLUT timer brings it back.
+    bool waitingForFrameTime = false;
+    int framesSinceRefreshRead = 0;
+};
+MainWindow mainWindow;
 // How often the monitor's rate is read again, in frames (some seconds): the
 // window may have moved to another monitor, or the mode changed.
 constexpr int kFramesBetweenRefreshReads = 300;
@@ -28,17 +34,17 @@ constexpr int kFramesBetweenRefreshReads = 300;
 // the swaps are watched afresh once the change is done.
 void paceChanged()
 {
-    monitorRefreshHz = displayRefreshRate();
-    framesSinceRefreshRead = 0;
-    framePaceChanged(framePace, monitorRefreshHz, PaceClock::now());
+    mainWindow.monitorRefreshHz = displayRefreshRate();
+    mainWindow.framesSinceRefreshRead = 0;
+    framePaceChanged(mainWindow.pace, mainWindow.monitorRefreshHz, PaceClock::now());
 }
 
 void followMonitorRate()
 {
-    if (++framesSinceRefreshRead < kFramesBetweenRefreshReads)
+    if (++mainWindow.framesSinceRefreshRead < kFramesBetweenRefreshReads)
         return;
-    framesSinceRefreshRead = 0;
-    if (displayRefreshRate() != monitorRefreshHz)
+    mainWindow.framesSinceRefreshRead = 0;
+    if (displayRefreshRate() != mainWindow.monitorRefreshHz)
         paceChanged();
 }
 
@@ -48,12 +54,13 @@ void onPacedIdle();
 // until an event comes (or, while a frame waits for its time, until its timer).
 void chooseIdleHandler()
 {
-    glutIdleFunc(windowSeen && !pictureResting() && !waitingForFrameTime ? onPacedIdle : nullptr);
+    const bool framesWanted = mainWindow.seen && !pictureResting() && !mainWindow.waitingForFrameTime;
+    glutIdleFunc(framesWanted ? onPacedIdle : nullptr);
 }
 
 void onFrameTime(int)
 {
-    waitingForFrameTime = false;
+    mainWindow.waitingForFrameTime = false;
     chooseIdleHandler();
 }
 
@@ -63,14 +70,14 @@ void onFrameTime(int)
 void onPacedIdle()
 {
     const PaceClock::time_point now = PaceClock::now();
-    const int wait = millisecondsUntilNextFrame(framePace, now);
+    const int wait = millisecondsUntilNextFrame(mainWindow.pace, now);
     if (wait > 0) {
-        waitingForFrameTime = true;
+        mainWindow.waitingForFrameTime = true;
         glutIdleFunc(nullptr);
         glutTimerFunc(static_cast<unsigned>(wait), onFrameTime, 0);
         return;
     }
-    frameStarted(framePace, now);
+    frameStarted(mainWindow.pace, now);
     followMonitorRate();
     onIdle();
 }
@@ -87,8 +94,8 @@ void onWindowReshape(int width, int height)
 // from where it was, and what shows is drawn again.
 void onWindowStatus(int status)
 {
-    windowSeen = status == GLUT_FULLY_RETAINED || status == GLUT_PARTIALLY_RETAINED;
-    if (windowSeen)
+    mainWindow.seen = status == GLUT_FULLY_RETAINED || status == GLUT_PARTIALLY_RETAINED;
+    if (mainWindow.seen)
         pictureChanged();
     chooseIdleHandler();
 }
@@ -124,6 +131,6 @@ void restyleMainWindow()
 
 void paceMainWindow(bool swapControlTaken)
 {
-    monitorRefreshHz = displayRefreshRate();
-    restartFramePace(framePace, monitorRefreshHz, swapControlTaken);
+    mainWindow.monitorRefreshHz = displayRefreshRate();
+    restartFramePace(mainWindow.pace, mainWindow.monitorRefreshHz, swapControlTaken);
 }

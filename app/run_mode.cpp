@@ -1,5 +1,7 @@
 #include "app/run_mode.h"
 
+#include <cstring>
+
 RunMode runModeFor(const char* firstArgument)
 {
     // An empty argument has no second character; never read past its end.
@@ -16,4 +18,38 @@ RunMode runModeFor(const char* firstArgument)
     default:
         return RunMode::kEndSilently;
     }
+}
+
+bool isRootOption(const char* argument)
+{
+    return std::strcmp(argument, "--root") == 0 || std::strcmp(argument, "-root") == 0;
+}
+
+RunMode switchedModeFor(const char* firstArgument, CommandLineConventions conventions,
+                        bool hostWindowsSupported)
+{
+    if (firstArgument == nullptr)
+        return RunMode::kWindowed;
+    if (conventions == CommandLineConventions::kUnixOptions) {
+        if (std::strcmp(firstArgument, "--help") == 0 || std::strcmp(firstArgument, "-h") == 0)
+            return RunMode::kShowUsage;
+        if (std::strcmp(firstArgument, "--version") == 0)
+            return RunMode::kShowVersion;
+        // The root window is drawn on as a host's window: a screen-saver start.
+        if (hostWindowsSupported && isRootOption(firstArgument))
+            return RunMode::kScreenSaver;
+    }
+    if (conventions == CommandLineConventions::kWindowsSwitches && hostWindowsSupported &&
+        firstArgument[0] != '\0' && firstArgument[1] == 'p')
+        return RunMode::kPreview;
+    return runModeFor(firstArgument);
+}
+
+RunMode runModeFor(RunMode switched, bool hostNamed, bool valueRefused)
+{
+    if (switched != RunMode::kScreenSaver)
+        return switched;
+    if (valueRefused)
+        return RunMode::kRefused;
+    return hostNamed ? RunMode::kHostWindow : RunMode::kScreenSaver;
 }

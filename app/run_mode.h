@@ -1,10 +1,10 @@
-// The run mode of a start. A switch chooses it by the second character of the
-// first argument, as the system's screen-saver switches (/s, /c, /p) have it,
-// and the shell's "/S"; every other upper-case letter ends silently. A host's
-// window, or a value that cannot be used, then makes a screen-saver start one
-// of kHostWindow and kRefused; --help and --version are read there as well
-// (app/start_request.h).
+// The run mode of a start, decided here alone: what the first argument asks
+// for by the platform's conventions (switchedModeFor), then what the values
+// after a screen-saver switch make of it (runModeFor). startRequestFor
+// (app/start_request.h) reads the command line into both.
 #pragma once
+
+#include "app/platform.h"
 
 enum class RunMode {
     kWindowed,     // no argument beyond the program's own name
@@ -18,6 +18,27 @@ enum class RunMode {
     kPreview,      // Windows' preview switch: drawn into the settings' window it names
 };
 
-// kScreenSaver for a second character 's' or 'S', kShowAbout for 'c', and
-// kEndSilently for anything else.
+// A switch chooses by the second character of the first argument, as the
+// system's screen-saver switches (/s, /c, /p) have it, and the shell's "/S":
+// kScreenSaver for 's' or 'S', kShowAbout for 'c', and kEndSilently for
+// anything else, every other upper-case letter too.
 RunMode runModeFor(const char* firstArgument);
+
+// The classic hacks' -root in both the forms hosts pass it: users write it
+// with one dash, and the daemon hands it over with two.
+bool isRootOption(const char* argument);
+
+// What the first argument asks for (nullptr: there is none, kWindowed). Where
+// Unix options count, --help or -h asks for the usage, --version for the
+// version, and -root or --root for a screen-saver start on the root window;
+// where Windows' switches count, a second character 'p' is the settings'
+// preview. Then the switch as runModeFor(firstArgument) reads it. Starts that
+// draw into a host's window (the root, the preview) only where the platform
+// draws into one at all (`hostWindowsSupported`).
+RunMode switchedModeFor(const char* firstArgument, CommandLineConventions conventions,
+                        bool hostWindowsSupported);
+
+// The start's mode: a screen-saver start with a value that cannot be used is
+// refused, and one that names a host's window (or the root) draws into it;
+// every other start keeps the mode of its switch.
+RunMode runModeFor(RunMode switched, bool hostNamed, bool valueRefused);

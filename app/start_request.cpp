@@ -132,14 +132,6 @@ std::string shownValue(const std::string& value)
     return shown;
 }
 
-bool isAnyOf(const char* argument, std::initializer_list<const char*> words)
-{
-    for (const char* word : words)
-        if (std::strcmp(argument, word) == 0)
-            return true;
-    return false;
-}
-
 // Keeps the first bad value as the refusal, and a good one as the last given.
 void takeValue(const GivenValue& value, GivenValue& kept, StartRequest& request)
 {
@@ -147,13 +139,6 @@ void takeValue(const GivenValue& value, GivenValue& kept, StartRequest& request)
         kept = value;
     else if (request.refusal.problem == nullptr)
         request.refusal = value;
-}
-
-// The classic hacks' -root in both the forms hosts pass it: users write it
-// with one dash, and the daemon hands it over with two.
-bool isRootOption(const char* argument)
-{
-    return isAnyOf(argument, {"--root", "-root"});
 }
 
 // The root window named, as messages show it: the option alone.
@@ -242,16 +227,13 @@ void readDisplayOption(int argc, char** argv, int& at, const char* option, Start
 // The values after the switch, each one checked, in one pass: an option's value
 // is never read as an option itself. Then the variable, when no option names
 // the window.
-void readHostValues(int argc, char** argv, const char* windowVariable, bool unixOptions,
-                    StartRequest& request)
+void readHostValues(int argc, char** argv, const char* windowVariable, StartRequest& request)
 {
     for (int i = 2; i < argc; ++i) {
         if (const char* option = optionNamed(argv[i], {"--window-id", "-window-id"}))
             readWindowOption(argc, argv, i, option, request);
         else if (const char* option = optionNamed(argv[i], {"--delay", "-delay"}))
             readDelayOption(argc, argv, i, option, request);
-        else if (!unixOptions)
-            continue;
         else if (const char* option = optionNamed(argv[i], {"--display", "-display"}))
             readDisplayOption(argc, argv, i, option, request);
         else if (isRootOption(argv[i]))
@@ -271,17 +253,14 @@ void readHostValues(int argc, char** argv, const char* windowVariable, bool unix
 
 // A host's start: its window, or the root window; a bad display refuses it
 // only then, since no other start opens the display of ours.
-void decideHostStart(StartRequest& request)
+void decideHostWindow(StartRequest& request)
 {
-    if (request.window.given || request.root.given) {
-        if (request.refusal.problem == nullptr && request.badDisplay.given)
-            request.refusal = request.badDisplay;
-        if (!request.window.given)
-            request.hostWindow = kRootWindow;
-        request.mode = RunMode::kHostWindow;
-    }
-    if (request.refusal.problem != nullptr)
-        request.mode = RunMode::kRefused;
+    if (!request.window.given && !request.root.given)
+        return;
+    if (request.refusal.problem == nullptr && request.badDisplay.given)
+        request.refusal = request.badDisplay;
+    if (!request.window.given)
+        request.hostWindow = kRootWindow;
 }
 
 // The window the preview switch names, joined on with ":" or as the next
@@ -299,14 +278,15 @@ std::uint32_t previewWindowFor(int argc, char** argv)
     return window;
 }
 
-// The Unix options that stand first, in place of a switch.
-RunMode unixRunModeFor(const char* firstArgument)
+// Where Unix options count, what standard error is told before the start goes on.
+void addEndNotes(const char* firstArgument, StartRequest& request)
 {
-    if (isAnyOf(firstArgument, {"--help", "-h"}))
-        return RunMode::kShowUsage;
-    if (isAnyOf(firstArgument, {"--version"}))
-        return RunMode::kShowVersion;
-    return runModeFor(firstArgument);
+    // GLUT opens the display of our own window, and reads -display alone.
+    if (request.mode == RunMode::kScreenSaver && !request.displayFormGlutSkips.empty())
+        addNote(request, "nimbral: " + request.displayFormGlutSkips +
+                             " ignored: in a window of its own GLUT names the display, as -display DISPLAY");
+    if (request.mode == RunMode::kEndSilently)
+        request.endNote = "nimbral: nothing to run for " + shownValue(firstArgument) + "; see nimbral --help";
 }
 
 }  // namespace
@@ -317,29 +297,23 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
     StartRequest request;
     request.glutArgumentCount = argc;
     request.glutArguments = argv;
-    if (argc <= 1)
-        return request;
+    const char* first = argc > 1 ? argv[1] : nullptr;
+    const RunMode switched = switchedModeFor(first, conventions, hostWindowsSupported);
     const bool unixOptions = conventions == CommandLineConventions::kUnixOptions;
-    request.mode = unixOptions ? unixRunModeFor(argv[1]) : runModeFor(argv[1]);
-    // The root window is drawn on as a host's window: a screen-saver start.
-    if (unixOptions && hostWindowsSupported && isRootOption(argv[1])) {
-        request.root = rootValue(argv[1]);
-        request.mode = RunMode::kScreenSaver;
+    // The hosts that name a window, the root or a pace are X's, whose savers
+    // read Unix options.
+    if (switched == RunMode::kScreenSaver && unixOptions && hostWindowsSupported) {
+        if (isRootOption(first))
+            request.root = rootValue(first);
+        readHostValues(argc, argv, windowVariable, request);
+        decideHostWindow(request);
     }
-    if (!unixOptions && argv[1][0] != '\0' && argv[1][1] == 'p') {
-        request.mode = RunMode::kPreview;
+    if (switched == RunMode::kPreview)
         request.hostWindow = previewWindowFor(argc, argv);
-    }
-    if (request.mode == RunMode::kScreenSaver && hostWindowsSupported) {
-        readHostValues(argc, argv, windowVariable, unixOptions, request);
-        decideHostStart(request);
-    }
-    // GLUT opens the display of our own window, and reads -display alone.
-    if (request.mode == RunMode::kScreenSaver && !request.displayFormGlutSkips.empty())
-        addNote(request, "nimbral: " + request.displayFormGlutSkips +
-                             " ignored: in a window of its own GLUT names the display, as -display DISPLAY");
-    if (request.mode == RunMode::kEndSilently && unixOptions)
-        request.endNote = "nimbral: nothing to run for " + shownValue(argv[1]) + "; see nimbral --help";
+    request.mode = runModeFor(switched, request.window.given || request.root.given,
+                              request.refusal.problem != nullptr);
+    if (unixOptions)
+        addEndNotes(first, request);
     request.takesLock = request.mode == RunMode::kScreenSaver || request.mode == RunMode::kShowAbout ||
                         request.mode == RunMode::kEndSilently;
     return request;
@@ -381,6 +355,14 @@ void noteOpeningProblem(GivenValue& value, HostWindowOpening opening, const char
         value.problem = "no display to draw on: DISPLAY is not set";
     else
         value.display = displayName;
+}
+
+GivenValue openingRefusal(const StartRequest& request, HostWindowOpening opening, const char* displayName)
+{
+    // -root names no window: the message names the option alone.
+    GivenValue value = request.window.given ? request.window : request.root;
+    noteOpeningProblem(value, opening, displayName);
+    return value;
 }
 
 std::string refusalMessage(const GivenValue& value)

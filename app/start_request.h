@@ -55,12 +55,14 @@ struct StartRequest {
 
 constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 
-// The run mode from the second character of the first argument, the system's
-// screen-saver switches (/s, /c, /p) and the window and delay values: hosts
+// The whole start request, its run mode decided once (app/run_mode.h): the
+// switch, by the second character of the first argument as the system's
+// screen-saver switches (/s, /c, /p) have it, and by `conventions`; then, in a
+// screen-saver start where Unix options count and hosts' windows are drawn into
+// (`hostWindowsSupported`), the X hosts' values: hosts
 // name their window after --window-id or -window-id anywhere after the switch
 // (as the next argument, or joined on with "="), or else in XSCREENSAVER_WINDOW;
-// the pause after each frame after --delay or -delay in the same ways. Both are
-// looked at only in screen-saver starts, and only where hosts exist. Every
+// the pause after each frame after --delay or -delay in the same ways. Every
 // value given is checked, the first bad one refuses the start, and of good ones
 // the last wins. `windowVariable` is XSCREENSAVER_WINDOW's value, or nullptr
 // when unset; an empty value counts as unset, and the option wins over it.
@@ -77,6 +79,11 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // lock. Reads nothing else.
 StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
                              bool hostWindowsSupported, CommandLineConventions conventions);
+
+// What a host's start whose window could not be opened is refused for: the
+// window named (or -root, as the option alone) with the reason, as
+// noteOpeningProblem gives it.
+GivenValue openingRefusal(const StartRequest& request, HostWindowOpening opening, const char* displayName);
 
 // What is wrong with a host's window that could not be opened.
 const char* openingProblem(HostWindowOpening opening);

@@ -9,9 +9,11 @@
 #include <cstring>
 
 #include "app/about_text.h"
+#include "app/frame_output.h"
 #include "app/host_window.h"
 #include "app/main_window.h"
 #include "app/platform.h"
+#include "app/program_strings.h"
 #include "app/rasterizer_threads.h"
 #include "app/start_request.h"
 #include "app/usage_text.h"
@@ -21,7 +23,7 @@
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "sim/particles.h"
-#include "sim/step.h"
+#include "sim/idle.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ void chooseRasterizerThreads(RunMode mode)
 // Frames into a host's window opened just now, without GLUT.
 [[noreturn]] void drawInHostWindow(long delay)
 {
-    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, noteHostRestChanged});
+    useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, [] {}});
     prepareDrawing();
     runHostWindowLoop(delay, onIdle, onDisplay, onReshape);
 }
@@ -100,20 +102,15 @@ void chooseRasterizerThreads(RunMode mode)
 // display connection that would never draw. Nothing on this path may call GLUT,
 // which ends the process when it was not started; in particular no key reaches
 // us here, so the reference cube (GLUT's wire cube) never shows.
-[[noreturn]] void runInHostWindow(StartRequest& request)
+[[noreturn]] void runInHostWindow(const StartRequest& request)
 {
     const GivenValue& display = request.displayValue;
     const HostWindowOpening opening =
         openHostWindow(request.hostWindow, display.given ? display.text.c_str() : nullptr);
     if (opening == HostWindowOpening::kAlreadyServed)
         std::exit(0);
-    if (opening != HostWindowOpening::kOpened) {
-        // -root names no window: the message names the option alone.
-        if (!request.window.given)
-            request.window = request.root;
-        noteOpeningProblem(request.window, opening, hostDisplayName());
-        refuseStart(request.window);
-    }
+    if (opening != HostWindowOpening::kOpened)
+        refuseStart(openingRefusal(request, opening, hostDisplayName()));
     drawInHostWindow(request.delay);
 }
 
@@ -145,7 +142,7 @@ void initGlut(StartRequest& request)
 
 }  // namespace
 
-int runNimbral(int argc, char** argv)
+void runNimbral(int argc, char** argv)
 {
     // Before any library is loaded late: none from the program's own folder.
     restrictLibrarySearch();
@@ -179,8 +176,8 @@ int runNimbral(int argc, char** argv)
     if (request.coversScreen)
         restyleMainWindow();
     paceMainWindow(prepareDrawing());
+    // GLUT ends the process itself: on Escape (controls/controls.cpp), and when its
+    // window is closed or its display lost.
     glutMainLoop();
-
-    releaseParticles();
-    return 0;
+    std::exit(0);
 }

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <vector>
 
+#include "app/frame_output.h"
+#include "app/program_strings.h"
 #include "app/view_state.h"
 #include "render/frame.h"
 #include "render/frame_stages.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/view_state.h"
+#include "app/program_strings.h"
 #include "install/file_version.h"
 #include "install/glut_library.h"
 #include "install/install_platform.h"

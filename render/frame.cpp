@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include "app/frame_output.h"
 #include "app/frame_rest.h"
 #include "app/view_state.h"
 #include "render/drawn_area.h"

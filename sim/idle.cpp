@@ -1,5 +1,6 @@
+#include "app/frame_output.h"
 #include "app/view_state.h"
-#include "sim/step.h"
+#include "sim/idle.h"
 #include "sim/tick_fast.h"
 
 void onIdle()

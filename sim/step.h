@@ -14,6 +14,3 @@ void stepParticle(Particle* set, int count, std::int32_t index);
 // One tick of a set of any size: stepParticle for every index in order; the
 // reference that the shipped tick (sim/tick_fast.h) matches bit for bit.
 void tickParticles(Particle* set, int count);
-
-// GLUT idle handler: one tick while `view.running` is set, and a redisplay every call.
-void onIdle();

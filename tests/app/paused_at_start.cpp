@@ -6,5 +6,5 @@
 int main(int argc, char** argv)
 {
     view.running = false;
-    return runNimbral(argc, argv);
+    runNimbral(argc, argv);
 }

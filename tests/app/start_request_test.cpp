@@ -256,3 +256,37 @@ TEST(StartRequest, AnUnreachableDisplayIsNamed)
     EXPECT_EQ(refusalMessage(request.window),
               "nimbral: --window-id \"0x1234\": no display to draw on: DISPLAY is not set");
 }
+
+// A host's window that cannot be opened refuses the start by the option that
+// named it; -root names no window, so its line names the option alone.
+TEST(StartRequest, AnUnopenedHostWindowIsRefusedByItsOption)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        HostWindowOpening opening;
+        std::string message;
+    } cases[] = {
+        {{"-root"}, HostWindowOpening::kNoSuchWindow, "nimbral: -root: no such window"},
+        {{"-s", "--root", "-display", ":5"}, HostWindowOpening::kNoDisplay,
+         "nimbral: --root: cannot open the display \":5\""},
+        {{"-root", "--window-id", "0x42"}, HostWindowOpening::kInputOnly,
+         "nimbral: --window-id \"0x42\": an InputOnly window cannot show a picture"},
+        {{"-s", "--window-id", "0x42"}, HostWindowOpening::kNoGlContext,
+         "nimbral: --window-id \"0x42\": no OpenGL context from the display \":5\" (an X server started without "
+         "+iglx gives no indirect one)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(refusalMessage(openingRefusal(requestFor(c.arguments), c.opening, ":5")), c.message);
+    }
+}
+
+// Windows draws into the settings' window alone: the X hosts' values after
+// the switch are never read there.
+TEST(StartRequest, WindowsReadsNoHostsValues)
+{
+    const StartRequest request = requestFor({"/s", "--window-id", "0x42", "--delay", "zz"}, "0x43", kWindows);
+    EXPECT_EQ(request.mode, RunMode::kScreenSaver);
+    EXPECT_FALSE(request.window.given);
+    EXPECT_EQ(request.delay, -1);
+}

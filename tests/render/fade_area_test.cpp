@@ -14,14 +14,15 @@
 #include "controls/controls.h"
 #include "render/driver_function.h"
 #include "render/frame.h"
-#include "render/render_testing.h"
 #include "render/trails/driver_probe.h"
 #include "render/trails/fade_settling.h"
 #include "render/trails/fade_tiles.h"
 #include "render/trails/trails_testing.h"
+#include "sim/idle.h"
 #include "sim/step.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
     void SetUp() override { startFreshScene(kWidth, kHeight); }
     void TearDown() override
     {
-        resetRenderState();
+        resetProgramState();
         endScene();
         openTestWindow(kWidth, kHeight);
         useHiddenParticles();
@@ -58,8 +59,7 @@ protected:
         options.keeping = keeping;
         options.tilePoints = tilePoints;
         useTrailOptions(options);
-        view = ViewState{};
-        frameRest = FrameRest{};
+        resetProgramState();
         Frames shown;
         for (int frame = 0; frame < frames; ++frame) {
             script(frame);

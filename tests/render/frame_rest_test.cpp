@@ -12,9 +12,10 @@
 #include "app/view_state.h"
 #include "controls/controls.h"
 #include "render/frame.h"
-#include "render/render_testing.h"
+#include "tests/support/program_state.h"
 #include "render/trails/trails.h"
 #include "render/trails/trails_testing.h"
+#include "sim/idle.h"
 #include "sim/step.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        resetRenderState();
+        resetProgramState();
         endScene();
         openTestWindow(kWidth, kHeight);
         useHiddenParticles();

@@ -7,7 +7,7 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
-#include "render/render_testing.h"
+#include "tests/support/program_state.h"
 #include "render/trails/trails.h"
 #include "render/trails/trails_testing.h"
 #include "tests/support/gl_window.h"
@@ -140,7 +140,7 @@ TEST_F(FrameTest, EachFrameKeepsFourFifthsOfThePreviousImage)
             EXPECT_EQ(frontPixel(kWidth - 1, kHeight - 1).g, pixel.g);
         }
     }
-    resetRenderState();
+    resetProgramState();
 }
 
 TEST_F(FrameTest, ReshapeLeavesBothBuffersBlack)

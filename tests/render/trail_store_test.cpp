@@ -8,7 +8,7 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
-#include "render/render_testing.h"
+#include "tests/support/program_state.h"
 #include "render/trails/driver_probe.h"
 #include "render/trails/trails_testing.h"
 #include "sim/particles_testing.h"
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        resetRenderState();
+        resetProgramState();
         endScene();
         onReshape(kWidth, kHeight);
         useHiddenParticles();

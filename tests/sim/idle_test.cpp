@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/view_state.h"
+#include "sim/idle.h"
 #include "sim/step.h"
 #include "tests/support/seeded_scene_test.h"
 

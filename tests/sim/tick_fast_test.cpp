@@ -17,6 +17,7 @@
 #include "sim/tick_testing.h"
 #include "tests/sim/tick_paths.h"
 #include "tests/support/layouts.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ TEST(FastTick, TickOfTheSharedSetRunsTheShippedPath)
     std::vector<Particle> expected = plainTicks(seededLayout(), 3);
     std::vector<Particle> shared = seededLayout();
     particles = shared.data();
-    view = ViewState{};
+    resetProgramState();
     pathsAskedFor.clear();
     useSharedTickEntry(tickNotingPath);
     for (int tick = 0; tick < 3; ++tick)

@@ -6,10 +6,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "app/frame_output.h"
 #include "app/frame_rest.h"
 #include "app/view_state.h"
 #include "render/frame.h"
 #include "render/render_state.h"
+#include "tests/support/program_state.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -96,16 +98,14 @@ bool idleCallsRun()
 
 void startFreshScene(int width, int height)
 {
-    view = ViewState{};
-    frameRest = FrameRest{};
+    resetProgramState();
     idleCallsWanted = true;
     openTestWindow(width, height);
 }
 
 void endScene()
 {
-    view = ViewState{};
-    frameRest = FrameRest{};
+    resetProgramState();
     idleCallsWanted = true;
     glutDisplayFunc(ignoreDisplay);
 }

@@ -1,0 +1,12 @@
+#include "tests/support/program_state.h"
+
+#include "app/frame_rest.h"
+#include "app/view_state.h"
+#include "render/render_testing.h"
+
+void resetProgramState()
+{
+    view = ViewState{};
+    frameRest = FrameRest{};
+    resetRenderState();
+}
