@@ -19,9 +19,9 @@ struct ScreenRect {
 bool operator==(const ScreenRect& one, const ScreenRect& other);
 
 struct CoverPlan {
-    std::vector<ScreenRect> make;      // new covers, one per monitor left bare
-    std::vector<std::size_t> keep;     // indices of the present covers that stay as they are
-    std::vector<std::size_t> remove;   // indices of the present covers whose monitor went or moved
+    std::vector<ScreenRect> make;     // new covers, one per monitor left bare
+    std::vector<std::size_t> keep;    // indices of the present covers that stay as they are
+    std::vector<std::size_t> remove;  // indices of the present covers whose monitor went or moved
 };
 
 // Every monitor that shares no pixel with the cloud's window gets a cover of its

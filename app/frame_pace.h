@@ -21,7 +21,7 @@ struct FramePace {
     int framesSinceChange = 0;            // frames started since the last restart, capped
     int fastFramesInRow = 0;              // consecutive intervals well under a refresh
     PaceClock::time_point lastFrame{};
-    PaceClock::time_point nextFrame{};    // the earliest start of the next frame
+    PaceClock::time_point nextFrame{};  // the earliest start of the next frame
 };
 
 // The rate frames keep where nothing better is known: a common display's.

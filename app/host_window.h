@@ -14,10 +14,10 @@ enum class HostWindowOpening {
     kOpened,         // frames go there now; its GL context is current
     kAlreadyServed,  // another process of ours draws into that window already
     kNoSuchWindow,
-    kInputOnly,      // a window that cannot show anything
-    kNoGlVisual,     // no double-buffered RGBA visual with a depth buffer on its screen
+    kInputOnly,   // a window that cannot show anything
+    kNoGlVisual,  // no double-buffered RGBA visual with a depth buffer on its screen
     kNoDisplay,
-    kNoGlContext,    // a visual, but the display gives no context for it (indirect rendering refused)
+    kNoGlContext,  // a visual, but the display gives no context for it (indirect rendering refused)
 };
 
 // Whether this platform draws into a host's window at all: true on X and on
@@ -56,8 +56,7 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName);
 // Linux on SIGTERM, SIGINT or SIGHUP at once by that signal, as hosts expect of
 // a saver they end (drawn on the root itself, once the frame under way is done
 // and the root has its background back); never returns.
-[[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(),
-                                    void (*reshape)(int, int));
+[[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(), void (*reshape)(int, int));
 
 // The frames' output while the loop above runs (see useFrameOutput). The loop
 // asks pictureResting() before every wait, so a rest's change needs no word.

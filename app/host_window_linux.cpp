@@ -222,8 +222,8 @@ bool rootVisualDrawsWithGl(const XWindowAttributes& rootAttributes, XVisualInfo&
 Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& visual)
 {
     XSetWindowAttributes attributes{};
-    attributes.colormap = XCreateColormap(x11Host.display, RootWindowOfScreen(hostAttributes.screen),
-                                          visual.visual, AllocNone);
+    attributes.colormap =
+        XCreateColormap(x11Host.display, RootWindowOfScreen(hostAttributes.screen), visual.visual, AllocNone);
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
     attributes.event_mask = StructureNotifyMask | VisibilityChangeMask | ExposureMask;
@@ -231,11 +231,9 @@ Window createChild(const XWindowAttributes& hostAttributes, const XVisualInfo& v
     // must not take our child for a top-level window of its own and frame it.
     attributes.override_redirect = True;
     // Made small; fitChildToHost gives it its size once the driver's limits are known.
-    const Window made = XCreateWindow(x11Host.display, x11Host.host, 0, 0, 1, 1, 0, visual.depth, InputOutput,
-                                      visual.visual,
-                                      CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect |
-                                          CWEventMask,
-                                      &attributes);
+    const Window made = XCreateWindow(
+        x11Host.display, x11Host.host, 0, 0, 1, 1, 0, visual.depth, InputOutput, visual.visual,
+        CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask, &attributes);
     // On the root window, whose own visual GL cannot use: below every other
     // window, and never raised, so that it stands in for the root itself.
     if (x11Host.host == RootWindowOfScreen(hostAttributes.screen))

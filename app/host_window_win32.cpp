@@ -81,7 +81,8 @@ bool registerPreviewClass()
 bool isPreviewWindow(HWND window)
 {
     const HWND desktop = GetDesktopWindow();
-    return window != desktop && IsWindow(window) && GetAncestor(GetAncestor(window, GA_ROOT), GA_PARENT) == desktop;
+    return window != desktop && IsWindow(window) &&
+           GetAncestor(GetAncestor(window, GA_ROOT), GA_PARENT) == desktop;
 }
 
 bool readHostSize(int& width, int& height)
@@ -173,10 +174,10 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char*)
         return HostWindowOpening::kNoSuchWindow;
     // Disabled: no keyboard focus, and the host gets the clicks. No notice to the
     // host as the child comes and goes, which would wait on the dialog's thread.
-    win32Host.child = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kPreviewClassName, L"",
-                                      WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                      0, 0, width, height, win32Host.host, nullptr, GetModuleHandleW(nullptr),
-                                      nullptr);
+    win32Host.child =
+        CreateWindowExW(WS_EX_NOPARENTNOTIFY, kPreviewClassName, L"",
+                        WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, width,
+                        height, win32Host.host, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (win32Host.child == nullptr)
         return HostWindowOpening::kNoSuchWindow;
     win32Host.childContext = GetDC(win32Host.child);

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 enum class InstanceLock {
-    kAcquired,      // this process now holds the lock until it ends
-    kAlreadyHeld,   // another process holds it
-    kUnavailable,   // no lock could be made; start-up goes on without one
+    kAcquired,     // this process now holds the lock until it ends
+    kAlreadyHeld,  // another process holds it
+    kUnavailable,  // no lock could be made; start-up goes on without one
 };
 
 // The name of the per-user single-instance lock: a named mutex on Windows, a

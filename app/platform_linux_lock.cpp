@@ -20,8 +20,7 @@ bool isPrivateFolder(const char* path)
     struct stat info {};
     if (lstat(path, &info) != 0)
         return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace
@@ -32,8 +31,7 @@ InstanceLock acquireInstanceLock(const char* name)
     if (folder == nullptr || folder[0] != '/' || !isPrivateFolder(folder))
         return InstanceLock::kUnavailable;
     const std::string path = std::string(folder) + "/" + name + ".lock";
-    const int descriptor =
-        open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (descriptor < 0)
         return InstanceLock::kUnavailable;
     struct stat info {};

@@ -99,18 +99,16 @@ Window createBoxWindow(Display* display, const BoxLayout& layout, const char* ca
     const int screen = DefaultScreen(display);
     const int x = (DisplayWidth(display, screen) - layout.width) / 2;
     const int y = (DisplayHeight(display, screen) - layout.height) / 2;
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y,
-                                              static_cast<unsigned>(layout.width),
-                                              static_cast<unsigned>(layout.height), 1,
-                                              BlackPixel(display, screen), WhitePixel(display, screen));
+    const Window window = XCreateSimpleWindow(
+        display, RootWindow(display, screen), x, y, static_cast<unsigned>(layout.width),
+        static_cast<unsigned>(layout.height), 1, BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, window, caption);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(caption),
-                    static_cast<int>(std::strlen(caption)));
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(caption), static_cast<int>(std::strlen(caption)));
     const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
     XSizeHints* sizeHints = XAllocSizeHints();
     sizeHints->flags = PPosition | PMinSize | PMaxSize;
     sizeHints->x = x;
@@ -119,8 +117,8 @@ Window createBoxWindow(Display* display, const BoxLayout& layout, const char* ca
     sizeHints->min_height = sizeHints->max_height = layout.height;
     XSetWMNormalHints(display, window, sizeHints);
     XFree(sizeHints);
-    XSelectInput(display, window, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                                      StructureNotifyMask);
+    XSelectInput(display, window,
+                 ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
     return window;
 }
 

@@ -48,8 +48,8 @@ bool hasWindowManager(Display* display)
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &remaining, &data);
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &remaining, &data);
     const bool present = status == Success && count == 1;
     if (data != nullptr)
         XFree(data);
@@ -58,8 +58,8 @@ bool hasWindowManager(Display* display)
 
 void setCardinals(Display* display, Window window, const char* property, const long* values, int count)
 {
-    XChangeProperty(display, window, XInternAtom(display, property, False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(values), count);
+    XChangeProperty(display, window, XInternAtom(display, property, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values), count);
 }
 
 // Until the window manager has put it on the screen, it can be given neither the
@@ -221,8 +221,7 @@ void placeWindowOnTop(WindowHandle handle, int width, int height)
         return;
     const Window window = static_cast<Window>(handle);
     requestAbove(display, window);
-    XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height));
+    XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XFlush(display);
 }
 

@@ -60,10 +60,10 @@ HWND makeCover(const ScreenRect& area)
 {
     // A tool window has no taskbar button; it takes no activation, so that
     // showing it leaves the keyboard where it is.
-    const HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClassName,
-                                       L"", WS_POPUP, area.left, area.top, area.right - area.left,
-                                       area.bottom - area.top, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                       nullptr);
+    const HWND cover =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClassName, L"", WS_POPUP,
+                        area.left, area.top, area.right - area.left, area.bottom - area.top, nullptr, nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
     if (cover != nullptr)
         ShowWindow(cover, SW_SHOWNOACTIVATE);
     return cover;
@@ -130,8 +130,8 @@ void coverOtherMonitors(WindowHandle window)
 {
     coveredFrom = reinterpret_cast<HWND>(window);
     // Without the screen saver's window every monitor would be covered, its own too.
-    if (coveredFrom == nullptr || !registerClass(kCoverClassName, coverProcedure,
-                                                 static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))))
+    if (coveredFrom == nullptr ||
+        !registerClass(kCoverClassName, coverProcedure, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))))
         return;
     followMonitors();
     // Never shown: a top-level window hears WM_DISPLAYCHANGE all the same.

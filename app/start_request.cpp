@@ -161,7 +161,9 @@ struct IgnoredOption {
 };
 const IgnoredOption kIgnoredOptions[] = {
     {{"--fps", "-fps", "--no-fps", "-no-fps"}, false, "no frame rate is shown over the picture"},
-    {{"--install", "-install", "--noinstall", "-noinstall"}, false, "the picture needs no colormap of its own"},
+    {{"--install", "-install", "--noinstall", "-noinstall"},
+     false,
+     "the picture needs no colormap of its own"},
     {{"--visual", "-visual"}, true, "the visual is chosen to suit OpenGL"},
 };
 
@@ -291,8 +293,8 @@ void addEndNotes(const char* firstArgument, StartRequest& request)
 
 }  // namespace
 
-StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
-                             bool hostWindowsSupported, CommandLineConventions conventions)
+StartRequest startRequestFor(int argc, char** argv, const char* windowVariable, bool hostWindowsSupported,
+                             CommandLineConventions conventions)
 {
     StartRequest request;
     request.glutArgumentCount = argc;
@@ -310,8 +312,8 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
     }
     if (switched == RunMode::kPreview)
         request.hostWindow = previewWindowFor(argc, argv);
-    request.mode = runModeFor(switched, request.window.given || request.root.given,
-                              request.refusal.problem != nullptr);
+    request.mode =
+        runModeFor(switched, request.window.given || request.root.given, request.refusal.problem != nullptr);
     if (unixOptions)
         addEndNotes(first, request);
     request.takesLock = request.mode == RunMode::kScreenSaver || request.mode == RunMode::kShowAbout ||

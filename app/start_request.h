@@ -29,15 +29,15 @@ struct StartRequest {
     // how many of us run (one per monitor, and a preview), so its starts do not.
     bool takesLock = false;
 
-    GivenValue window;             // --window-id, -window-id or XSCREENSAVER_WINDOW
-    std::uint32_t hostWindow = 0;  // the window, once the value is usable; kRootWindow for -root
-    GivenValue root;               // -root or --root as written (no value), first or after the switch
-    GivenValue displayValue;       // --display or -display, the last usable one; DISPLAY without
-    GivenValue badDisplay;         // the first display value that cannot be used
+    GivenValue window;                 // --window-id, -window-id or XSCREENSAVER_WINDOW
+    std::uint32_t hostWindow = 0;      // the window, once the value is usable; kRootWindow for -root
+    GivenValue root;                   // -root or --root as written (no value), first or after the switch
+    GivenValue displayValue;           // --display or -display, the last usable one; DISPLAY without
+    GivenValue badDisplay;             // the first display value that cannot be used
     std::string displayFormGlutSkips;  // --display or a joined form, which GLUT does not read
-    GivenValue delayValue;         // --delay or -delay
-    long delay = -1;               // microseconds after each frame; -1: a 60 Hz display's pace
-    GivenValue refusal;            // what refuses a kRefused start: the first bad value
+    GivenValue delayValue;             // --delay or -delay
+    long delay = -1;                   // microseconds after each frame; -1: a 60 Hz display's pace
+    GivenValue refusal;                // what refuses a kRefused start: the first bad value
     // Where Unix options count, what standard error is told before the start
     // goes on: the line that says why a kEndSilently start ends (it still ends
     // with status 0), or one line for each standard option of the classic
@@ -77,8 +77,8 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // named "/p <handle>" or "/p:<handle>" (in decimal, as the system passes it) in
 // hostWindow, 0 when the handle is missing or not a usable number; it takes no
 // lock. Reads nothing else.
-StartRequest startRequestFor(int argc, char** argv, const char* windowVariable,
-                             bool hostWindowsSupported, CommandLineConventions conventions);
+StartRequest startRequestFor(int argc, char** argv, const char* windowVariable, bool hostWindowsSupported,
+                             CommandLineConventions conventions);
 
 // What a host's start whose window could not be opened is refused for: the
 // window named (or -root, as the option alone) with the reason, as

@@ -85,8 +85,8 @@ void chooseRasterizerThreads(RunMode mode)
     const long framePixels = mode == RunMode::kWindowed
                                  ? static_cast<long>(view.windowWidth) * view.windowHeight
                                  : screenPixelCount();
-    if (const char* threads = rasterizerThreadsFor(std::getenv(kRasterizerThreadsVariable),
-                                                   framePixels, usableProcessorCount()))
+    if (const char* threads = rasterizerThreadsFor(std::getenv(kRasterizerThreadsVariable), framePixels,
+                                                   usableProcessorCount()))
         setEnvironmentVariable(kRasterizerThreadsVariable, threads);
 }
 
@@ -146,9 +146,8 @@ void runNimbral(int argc, char** argv)
 {
     // Before any library is loaded late: none from the program's own folder.
     restrictLibrarySearch();
-    StartRequest request =
-        startRequestFor(argc, argv, std::getenv(kHostWindowVariable), hostWindowsSupported(),
-                        commandLineConventions());
+    StartRequest request = startRequestFor(argc, argv, std::getenv(kHostWindowVariable),
+                                           hostWindowsSupported(), commandLineConventions());
     // Before the installation check: the settings dialog starts previews of
     // files wherever they lie, and a preview offers nothing and shows no box.
     if (request.mode == RunMode::kPreview)

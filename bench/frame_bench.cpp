@@ -219,7 +219,9 @@ void sizes(benchmark::internal::Benchmark* benchmark, const std::vector<int>& ti
 
 }  // namespace
 
-BENCHMARK_CAPTURE(frame, callForCall, SpriteDrawing::kOneByOne)->Apply([](auto* b) { sizes(b, {0}, {0, 1}); });
+BENCHMARK_CAPTURE(frame, callForCall, SpriteDrawing::kOneByOne)->Apply([](auto* b) {
+    sizes(b, {0}, {0, 1});
+});
 // tile 0: as shipped before the tiles, the whole window faded every frame.
 BENCHMARK_CAPTURE(frame, shipped, SpriteDrawing::kBatched)->Apply([](auto* b) {
     sizes(b, {0, 8, 16, 32, 64}, {0});

@@ -28,8 +28,8 @@ void plainTick(benchmark::State& state)
         tickParticles(set.data(), count);
         benchmark::DoNotOptimize(set.data());
     }
-    state.counters["pairs/s"] = benchmark::Counter(
-        0.5 * count * (count - 1), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pairs/s"] =
+        benchmark::Counter(0.5 * count * (count - 1), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void tickOn(benchmark::State& state, TickPath path)
@@ -45,8 +45,8 @@ void tickOn(benchmark::State& state, TickPath path)
         tickParticlesOn(path, set.data(), count, scratch.data());
         benchmark::DoNotOptimize(set.data());
     }
-    state.counters["pairs/s"] = benchmark::Counter(
-        0.5 * count * (count - 1), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pairs/s"] =
+        benchmark::Counter(0.5 * count * (count - 1), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void shippedTick(benchmark::State& state)

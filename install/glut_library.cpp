@@ -54,7 +54,8 @@ std::string missingGlutLibraryText(const std::string& reason)
     return kMissingGlutLibraryLine + reasonLine(reason) + "\n\n" + kMissingGlutLibraryAdvice;
 }
 
-std::string unusableGlutLibraryText(const std::string& path, const LibraryCheck& check, const std::string& reason)
+std::string unusableGlutLibraryText(const std::string& path, const LibraryCheck& check,
+                                    const std::string& reason)
 {
     // Without the system's reason, the file was read as data: that is what it found.
     std::string fault = reason.empty() ? "It could not be loaded: it is not a 64-bit Windows library."
@@ -71,9 +72,9 @@ void requireGlutLibrary()
     const std::optional<std::string> failure = libraryLoadFailure(path);
     if (failure) {
         const bool missing = entryKind(path) == EntryKind::kMissing;
-        showErrorBox(kMessageCaption, missing ? missingGlutLibraryText(*failure)
-                                              : unusableGlutLibraryText(path, {LibraryFault::kNotLoadable, {}},
-                                                                        *failure));
+        showErrorBox(kMessageCaption,
+                     missing ? missingGlutLibraryText(*failure)
+                             : unusableGlutLibraryText(path, {LibraryFault::kNotLoadable, {}}, *failure));
         endProcess();
         return;
     }

@@ -12,8 +12,8 @@ constexpr char kGlutLibraryName[] = "glut32.dll";
 enum class LibraryFault {
     kNone,
     kMissing,
-    kNotLoadable,     // not a 64-bit library: a text, a 32-bit DLL, a damaged file
-    kLacksFunction,   // a 64-bit library without an entry point Nimbral may call
+    kNotLoadable,    // not a 64-bit library: a text, a 32-bit DLL, a damaged file
+    kLacksFunction,  // a 64-bit library without an entry point Nimbral may call
 };
 
 struct LibraryCheck {
@@ -44,7 +44,8 @@ std::string missingGlutLibraryText(const std::string& reason);
 
 // The box for the glut32.dll at `path` that is there but has `check`'s fault,
 // with the system's reason where there is one.
-std::string unusableGlutLibraryText(const std::string& path, const LibraryCheck& check, const std::string& reason);
+std::string unusableGlutLibraryText(const std::string& path, const LibraryCheck& check,
+                                    const std::string& reason);
 
 // Returns when the GLUT library can be loaded and has every entry point Nimbral
 // may call; otherwise shows a box that says what is wrong with it, gives the

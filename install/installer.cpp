@@ -29,10 +29,8 @@ constexpr char kControlPanelPrefix[] = "desk.cpl,InstallScreenSaver ";
 constexpr char kUnknownVersion[] = "unknown version";
 
 constexpr char kNoSystemFolderError[] = "Installation Error: Can't find system folder.";
-constexpr char kSaverCopyError[] =
-    "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.";
-constexpr char kLibraryCopyError[] =
-    "Installation Error: Can't copy 'glut32.dll' to system folder.";
+constexpr char kSaverCopyError[] = "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.";
+constexpr char kLibraryCopyError[] = "Installation Error: Can't copy 'glut32.dll' to system folder.";
 // What to do where Windows' reason alone does not say it.
 constexpr char kAdministratorAdvice[] =
     "Run Install.exe as an administrator: right-click it and choose \"Run as administrator\".";
@@ -74,8 +72,8 @@ struct Plan {
 
 std::string updatePrompt(const std::string& installed, const std::string& running)
 {
-    return "An older Nimbral ScreenSaver (" + installed + ") is installed.\n\nWould you like to replace it with " +
-           running + "?";
+    return "An older Nimbral ScreenSaver (" + installed +
+           ") is installed.\n\nWould you like to replace it with " + running + "?";
 }
 
 std::string repairPrompt(LibraryFault fault)
@@ -252,7 +250,8 @@ void runInstaller()
     const LibraryCheck installedLibrary = checkGlutLibraryFile(installed.library);
     const bool copiesLibrary = installedLibrary.fault != LibraryFault::kNone;
     const LibraryCheck sourceLibrary = copiesLibrary ? checkGlutLibraryFile(sources.library) : LibraryCheck{};
-    const std::optional<Plan> plan = planFor(present, question, installed, sources, installedLibrary, sourceLibrary);
+    const std::optional<Plan> plan =
+        planFor(present, question, installed, sources, installedLibrary, sourceLibrary);
     if (!plan) {
         // The elevated start has nothing left to do.
         if (relaunched)
@@ -262,7 +261,8 @@ void runInstaller()
     // Not asked, when Yes could only install a program that cannot start. A
     // library that fails the check is never copied.
     if (copiesLibrary && sourceLibrary.fault != LibraryFault::kNone) {
-        showErrorBox(kMessageCaption, noUsableLibraryText(installed, installedLibrary, sources, sourceLibrary));
+        showErrorBox(kMessageCaption,
+                     noUsableLibraryText(installed, installedLibrary, sources, sourceLibrary));
         endProcess();
         return;
     }

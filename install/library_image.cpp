@@ -93,7 +93,8 @@ std::optional<std::size_t> coffHeaderOf64BitLibrary(const Image& image)
     if (image.bytes.compare(0, 2, "MZ") != 0)
         return std::nullopt;
     const auto peOffset = image.read(kPeOffsetField, 4);
-    if (!peOffset || !image.holds(*peOffset, 4) || image.bytes.compare(*peOffset, 4, std::string("PE\0\0", 4)) != 0)
+    if (!peOffset || !image.holds(*peOffset, 4) ||
+        image.bytes.compare(*peOffset, 4, std::string("PE\0\0", 4)) != 0)
         return std::nullopt;
     const std::size_t coffHeader = std::size_t{*peOffset} + 4;
     const auto machine = image.read(coffHeader, 2);

@@ -21,7 +21,8 @@ namespace {
 void updateProjectionAspect()
 {
     if (view.windowHeight != 0)
-        frameState.projectionAspect = static_cast<double>(view.windowWidth) / static_cast<double>(view.windowHeight);
+        frameState.projectionAspect =
+            static_cast<double>(view.windowWidth) / static_cast<double>(view.windowHeight);
 }
 
 void loadPerspective()

@@ -20,8 +20,7 @@ void drawSpritesOneByOne(DrawnArea& drawn)
     useSpriteState();
     for (int i = 0; i < kParticleCount; ++i) {
         const Particle& particle = particles[i];
-        glColor3f(particle.vx * particle.vy * particle.vz * kRedFactor, particle.mass,
-                  1.0f - particle.mass);
+        glColor3f(particle.vx * particle.vy * particle.vz * kRedFactor, particle.mass, 1.0f - particle.mass);
         glPushMatrix();
         glTranslatef(particle.x, particle.y, particle.z);
         glRotatef(-view.rotationY, 0.0f, 1.0f, 0.0f);

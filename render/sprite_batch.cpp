@@ -44,9 +44,9 @@ BillboardAxes billboardAxes(float rotationXDegrees, float rotationYDegrees)
     const double b = static_cast<double>(rotationYDegrees) * degree;
     const double sa = std::sin(a), ca = std::cos(a);
     const double sb = std::sin(b), cb = std::cos(b);
-    return BillboardAxes{static_cast<float>(cb),      0.0f,
-                         static_cast<float>(sb),      static_cast<float>(sa * sb),
-                         static_cast<float>(ca),      static_cast<float>(-sa * cb)};
+    return BillboardAxes{static_cast<float>(cb), 0.0f,
+                         static_cast<float>(sb), static_cast<float>(sa * sb),
+                         static_cast<float>(ca), static_cast<float>(-sa * cb)};
 }
 
 void fillSpriteVertices(SpriteVertex* vertices, const BillboardAxes& axes)
@@ -66,15 +66,14 @@ void fillSpriteVertices(SpriteVertex* vertices, const BillboardAxes& axes)
         for (int corner = 0; corner < kVerticesPerSprite; ++corner) {
             const float r = kCornerRight[corner];
             const float u = kCornerUp[corner];
-            vertices[i * kVerticesPerSprite + corner] = SpriteVertex{
-                r > 0.0f ? 1.0f : 0.0f,
-                u > 0.0f ? 1.0f : 0.0f,
-                red,
-                green,
-                blue,
-                particle.x + r * rightX + u * upX,
-                particle.y + r * rightY + u * upY,
-                particle.z + r * rightZ + u * upZ};
+            vertices[i * kVerticesPerSprite + corner] = SpriteVertex{r > 0.0f ? 1.0f : 0.0f,
+                                                                     u > 0.0f ? 1.0f : 0.0f,
+                                                                     red,
+                                                                     green,
+                                                                     blue,
+                                                                     particle.x + r * rightX + u * upX,
+                                                                     particle.y + r * rightY + u * upY,
+                                                                     particle.z + r * rightZ + u * upZ};
         }
     }
 }

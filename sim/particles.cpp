@@ -30,8 +30,7 @@ double randomFraction()
     return nextRandomInteger() / 32767.0;
 }
 
-void placeParticle(Particle& particle, double polarFraction, double azimuthFraction,
-                   double massFraction)
+void placeParticle(Particle& particle, double polarFraction, double azimuthFraction, double massFraction)
 {
     const float theta = static_cast<float>(std::asin((0.5 - polarFraction) * 2.0) + kHalfPi);
     const float phi = static_cast<float>(azimuthFraction * kTwoPi);

@@ -24,8 +24,7 @@ int nextRandomInteger();
 double randomFraction();
 
 // Places one particle from three fractions in [0, 1]: polar, azimuth, mass.
-void placeParticle(Particle& particle, double polarFraction, double azimuthFraction,
-                   double massFraction);
+void placeParticle(Particle& particle, double polarFraction, double azimuthFraction, double massFraction);
 // Three draws of randomFraction, in the order polar, azimuth, mass.
 void seedParticle(Particle& particle);
 // seedParticle on particles[0] .. particles[kParticleCount - 1], in order.

@@ -21,8 +21,7 @@ void stepParticle(Particle* set, int count, std::int32_t index)
         if (distance == 0.0f)
             continue;
         const float inverseDistance = 1.0f / distance;
-        const float pull =
-            static_cast<float>(inverseDistance * (other.mass * mass) * kAttractionStrength);
+        const float pull = static_cast<float>(inverseDistance * (other.mass * mass) * kAttractionStrength);
         const float selfScale = pull * invMass;
         const float otherScale = pull * other.invMass;
         const float ux = dx * inverseDistance;

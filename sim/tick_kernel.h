@@ -34,22 +34,19 @@ namespace {
 // after all of them, or among them (then each lane has its own side).
 enum class Partner { kEarlier, kLater, kSameBlock };
 
-template <typename V>
-struct Lanes {
+template <typename V> struct Lanes {
     typename V::Vector x, y, z, mass, invMass;
     typename V::Vector vx, vy, vz;
 };
 
 // Which lanes stand after a partner of the same vector, and which lane is the
 // partner itself; for a partner outside the vector neither is used.
-template <typename V>
-struct BlockSides {
+template <typename V> struct BlockSides {
     typename V::Mask later;
     typename V::Mask self;
 };
 
-template <typename V>
-NIMBRAL_TICK_TARGET inline BlockSides<V> outsideBlock()
+template <typename V> NIMBRAL_TICK_TARGET inline BlockSides<V> outsideBlock()
 {
     return BlockSides<V>{V::noLanes(), V::noLanes()};
 }
@@ -83,8 +80,7 @@ NIMBRAL_TICK_TARGET inline typename V::Vector applied(typename V::Vector v, type
 
 // The pair terms in two halves, so that the square root and division of the
 // next partners are under way while the terms of this one are summed.
-template <typename V>
-struct PairTerms {
+template <typename V> struct PairTerms {
     typename V::Vector dx, dy, dz, inverse, partnerMass;
     typename V::Mask apart;
 };
@@ -143,8 +139,7 @@ NIMBRAL_TICK_TARGET inline void addPartners(Lanes<V>& l, const TickColumns& c, i
 }
 
 // Brings every velocity in the columns to its value at the end of the tick.
-template <typename V>
-NIMBRAL_TICK_TARGET inline void accumulateVelocities(const TickColumns& c)
+template <typename V> NIMBRAL_TICK_TARGET inline void accumulateVelocities(const TickColumns& c)
 {
     for (int first = 0; first < c.count; first += V::kWidth) {
         Lanes<V> l{V::load(c.x + first),    V::load(c.y + first),       V::load(c.z + first),

@@ -65,7 +65,8 @@ int main(int argc, char** argv)
             if ((tick % 1000 == 999 || tick == ticks - 1) && !allFinite(layout.particles))
                 break;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (tick < ticks) {
             std::printf("FAIL: %s: a non-finite value by tick %ld\n", layout.name, tick + 1);
             failed = true;

@@ -52,8 +52,8 @@ Window startWatched(ChildProcess& child, const std::string& program, bool inHost
         return waitForWindow("Nimbral!", 30);
     }
     const Window host = createPlainWindow(0, 0, 800, 600);
-    child = startProcess(program, {"/s", "--window-id", std::to_string(host)},
-                         {"XDG_RUNTIME_DIR=" + runtime});
+    child =
+        startProcess(program, {"/s", "--window-id", std::to_string(host)}, {"XDG_RUNTIME_DIR=" + runtime});
     for (int attempt = 0; attempt < 300; ++attempt) {
         const std::vector<Window> inside = childrenOf(host);
         if (!inside.empty())

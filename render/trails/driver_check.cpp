@@ -14,13 +14,13 @@ GLfloat callersColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 // Client arrays the sprites use, and the rest GL has: a draw call of the
 // measurement must take its colour and coordinates from nowhere but itself.
 constexpr GLenum kClientArrays[] = {GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_NORMAL_ARRAY,
-                                    GL_INDEX_ARRAY, GL_EDGE_FLAG_ARRAY, GL_VERTEX_ARRAY};
+                                    GL_INDEX_ARRAY, GL_EDGE_FLAG_ARRAY,     GL_VERTEX_ARRAY};
 
 // Switches that the frames never turn on, in GL's core since 1.1.
-constexpr GLenum kOffSwitches[] = {GL_SCISSOR_TEST,    GL_STENCIL_TEST,   GL_COLOR_LOGIC_OP, GL_LIGHTING,
-                                   GL_TEXTURE_1D,      GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH, GL_POINT_SMOOTH,
-                                   GL_CLIP_PLANE0,     GL_CLIP_PLANE1,    GL_CLIP_PLANE2,    GL_CLIP_PLANE3,
-                                   GL_CLIP_PLANE4,     GL_CLIP_PLANE5};
+constexpr GLenum kOffSwitches[] = {GL_SCISSOR_TEST, GL_STENCIL_TEST,    GL_COLOR_LOGIC_OP, GL_LIGHTING,
+                                   GL_TEXTURE_1D,   GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH, GL_POINT_SMOOTH,
+                                   GL_CLIP_PLANE0,  GL_CLIP_PLANE1,     GL_CLIP_PLANE2,    GL_CLIP_PLANE3,
+                                   GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
 
 void setFrameBufferState()
 {
@@ -35,9 +35,9 @@ void setFrameBufferState()
     applyViewFog();
 }
 
-constexpr GLenum kPixelStoreZeros[] = {GL_PACK_ROW_LENGTH,    GL_PACK_SKIP_ROWS,     GL_PACK_SKIP_PIXELS,
-                                       GL_PACK_SWAP_BYTES,    GL_PACK_LSB_FIRST,     GL_UNPACK_ROW_LENGTH,
-                                       GL_UNPACK_SKIP_ROWS,   GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SWAP_BYTES,
+constexpr GLenum kPixelStoreZeros[] = {GL_PACK_ROW_LENGTH,  GL_PACK_SKIP_ROWS,     GL_PACK_SKIP_PIXELS,
+                                       GL_PACK_SWAP_BYTES,  GL_PACK_LSB_FIRST,     GL_UNPACK_ROW_LENGTH,
+                                       GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SWAP_BYTES,
                                        GL_UNPACK_LSB_FIRST};
 constexpr GLenum kPixelScales[] = {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE};
 constexpr GLenum kPixelBiases[] = {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS};

@@ -103,9 +103,11 @@ void markTilesDrawn(const PixelBox& box)
     const int top = std::min(box.top, tileGrid.height);
     if (left >= right || bottom >= top)
         return;
-    for (int row = (bottom + tileGrid.rowShift) / tileGrid.tileSize; row <= (top - 1 + tileGrid.rowShift) / tileGrid.tileSize; ++row) {
+    for (int row = (bottom + tileGrid.rowShift) / tileGrid.tileSize;
+         row <= (top - 1 + tileGrid.rowShift) / tileGrid.tileSize; ++row) {
         long long* drawn = &tileGrid.lastDrawn[static_cast<size_t>(row) * tileGrid.columns];
-        std::fill(drawn + left / tileGrid.tileSize, drawn + (right - 1) / tileGrid.tileSize + 1, tileGrid.frame);
+        std::fill(drawn + left / tileGrid.tileSize, drawn + (right - 1) / tileGrid.tileSize + 1,
+                  tileGrid.frame);
     }
 }
 
@@ -140,8 +142,10 @@ void collectRecentTileCentres(TileAges ages, std::vector<float>& centres, std::v
                 continue;
             const int left = column * tileGrid.tileSize;
             const int bottom = row * tileGrid.tileSize - tileGrid.rowShift;
-            if (left + tileGrid.tileSize <= tileGrid.width && bottom >= 0 && bottom + tileGrid.tileSize <= tileGrid.height)
-                centres.insert(centres.end(), {static_cast<float>(left) + half, static_cast<float>(bottom) + half});
+            if (left + tileGrid.tileSize <= tileGrid.width && bottom >= 0 &&
+                bottom + tileGrid.tileSize <= tileGrid.height)
+                centres.insert(centres.end(),
+                               {static_cast<float>(left) + half, static_cast<float>(bottom) + half});
             else
                 addRectangle(Run{column, column, row}, row + 1, edgeCorners);
         }

@@ -26,13 +26,15 @@ TrailKeeping keepingInUse()
 // texture), 2 when over the one before it (a swap that exchanges the buffers).
 int framesBetweenDrawsIntoOneImage()
 {
-    const bool exchanges = trailsState.found && trailsState.found->backBuffer == BackBufferAfterSwap::kFrameBefore;
+    const bool exchanges =
+        trailsState.found && trailsState.found->backBuffer == BackBufferAfterSwap::kFrameBefore;
     return keepingInUse() == TrailKeeping::kBackBuffer && exchanges ? 2 : 1;
 }
 
 int pointTileSizeInUse()
 {
-    const bool points = trailsState.inUse.tilePoints && trailsState.found && trailsState.found->pointTileSize > 0 &&
+    const bool points = trailsState.inUse.tilePoints && trailsState.found &&
+                        trailsState.found->pointTileSize > 0 &&
                         trailsState.found->pointTileSize == trailsState.inUse.tileSize;
     return points ? trailsState.inUse.tileSize : 0;
 }

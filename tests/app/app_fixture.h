@@ -50,8 +50,7 @@ protected:
         for (ChildProcess& child : children_)
             stopProcess(child);
     }
-    ChildProcess& start(const std::vector<std::string>& arguments,
-                        std::vector<std::string> environment = {})
+    ChildProcess& start(const std::vector<std::string>& arguments, std::vector<std::string> environment = {})
     {
         environment.insert(environment.begin(), "XDG_RUNTIME_DIR=" + runtime_);
         children_.push_back(startProcess(kProgram, arguments, environment));
@@ -112,8 +111,9 @@ inline void pointInto(Window window)
 // A plain window mapped on `display` (another X server's), as a host makes one.
 inline Window mappedWindowOn(Display* display, int width = 320, int height = 240)
 {
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                              static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, 0, 0);
     XMapWindow(display, window);
     XSync(display, False);
     return window;

@@ -29,9 +29,8 @@ TEST_F(AppTest, HelpAndVersionAnswerOnStandardOutput)
 {
     // One stream of the program alone, the other sent to /dev/null.
     const auto streamOf = [&](const std::vector<std::string>& arguments, int kept, int& status) {
-        std::vector<std::string> shell = {"-c", std::string("exec \"$0\" \"$@\" ") +
-                                                    (kept == 1 ? "2" : "1") + ">/dev/null",
-                                          kProgram};
+        std::vector<std::string> shell = {
+            "-c", std::string("exec \"$0\" \"$@\" ") + (kept == 1 ? "2" : "1") + ">/dev/null", kProgram};
         shell.insert(shell.end(), arguments.begin(), arguments.end());
         children_.push_back(startProcess("/bin/sh", shell, {"XDG_RUNTIME_DIR=" + runtime_}));
         status = waitForExit(children_.back(), 10).value_or(-1);
@@ -46,8 +45,10 @@ TEST_F(AppTest, HelpAndVersionAnswerOnStandardOutput)
         {{"--help"}, "Usage: nimbral", "", 0},
         {{"-h"}, "Usage: nimbral", "", 0},
         {{"--version"}, "Nimbral ", "", 0},
-        {{"-root", "--delay", "0", "--delay", "bad"}, "",
-         "nimbral: --delay \"bad\": not a number of microseconds\n", 1},
+        {{"-root", "--delay", "0", "--delay", "bad"},
+         "",
+         "nimbral: --delay \"bad\": not a number of microseconds\n",
+         1},
         {{"-x", "--help"}, "", "nimbral: nothing to run for \"-x\"; see nimbral --help\n", 0},
     };
     for (const auto& c : cases) {
@@ -65,7 +66,8 @@ TEST_F(AppTest, HelpAndVersionAnswerOnStandardOutput)
     // The usage names what the manual's synopsis has, and no more than a screen.
     int status = -1;
     const std::string usage = streamOf({"--help"}, 1, status);
-    for (const char* named : {"--window-id", "--delay", "-root", "XSCREENSAVER_WINDOW", "Escape", "Exit status"})
+    for (const char* named :
+         {"--window-id", "--delay", "-root", "XSCREENSAVER_WINDOW", "Escape", "Exit status"})
         EXPECT_NE(usage.find(named), std::string::npos) << named;
     EXPECT_LT(std::count(usage.begin(), usage.end(), '\n'), 40);
     EXPECT_EQ(streamOf({"--version"}, 1, status), "Nimbral " NIMBRAL_VERSION "\n");

@@ -203,10 +203,12 @@ TEST_F(AppTest, NoGlContextFromTheDisplayIsOneLine)
     } cases[] = {
         {{}, "nimbral: no OpenGL window on the display \"" + display + "\": ", hint + "OpenGL context\n"},
         {{"-s"}, "nimbral: no OpenGL window on the display \"" + display + "\": ", hint + "OpenGL context\n"},
-        {{"--root"}, "nimbral: --root: no OpenGL context from the display \"" + display + "\" (",
+        {{"--root"},
+         "nimbral: --root: no OpenGL context from the display \"" + display + "\" (",
          hint + "one)\n"},
         {{"-s", "--window-id", hex(host)},
-         "nimbral: --window-id \"" + hex(host) + "\": no OpenGL context from the display \"" + display + "\" (",
+         "nimbral: --window-id \"" + hex(host) + "\": no OpenGL context from the display \"" + display +
+             "\" (",
          hint + "one)\n"},
     };
     for (const auto& c : cases) {
@@ -216,8 +218,8 @@ TEST_F(AppTest, NoGlContextFromTheDisplayIsOneLine)
         EXPECT_EQ(waitForExit(child, 15), std::optional<int>(1));
         const std::string output = processOutput(child);
         EXPECT_EQ(output.rfind(c.start, 0), 0u) << output;
-        const bool endsRight =
-            output.size() >= c.end.size() && output.compare(output.size() - c.end.size(), c.end.size(), c.end) == 0;
+        const bool endsRight = output.size() >= c.end.size() &&
+                               output.compare(output.size() - c.end.size(), c.end.size(), c.end) == 0;
         EXPECT_TRUE(endsRight) << output;
         EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     }

@@ -59,8 +59,12 @@ TEST(FramePace, WaitsOnlyWhereTheSwapsRunFasterThanTheDisplay)
     } cases[] = {
         {"swap control holds at 60 Hz", 60, true, {at60}, false, 60},
         {"swap control holds at 144 Hz", 144, true, {at144}, false, 144},
-        {"holding, one late frame now and then", 60, true,
-         {at60, at60, at60, at60, at60, 2 * at60, at60, at60}, false, 60 * 8.0 / 9},
+        {"holding, one late frame now and then",
+         60,
+         true,
+         {at60, at60, at60, at60, at60, 2 * at60, at60, at60},
+         false,
+         60 * 8.0 / 9},
         {"swap control lies, 60 Hz", 60, true, {atOnce}, true, 60},
         {"lies, the system reports no rate", 0, true, {atOnce}, true, 60},
         {"lies, 144 Hz", 144, true, {atOnce}, true, 144},
@@ -68,8 +72,12 @@ TEST(FramePace, WaitsOnlyWhereTheSwapsRunFasterThanTheDisplay)
         {"no swap control, no rate reported", 0, false, {atOnce}, true, 60},
         {"no swap control, 144 Hz", 144, false, {atOnce}, true, 144},
         {"lies, every frame dearer than a refresh", 60, true, {microseconds(25000)}, false, 40},
-        {"lies, frames now cheap and now dear", 60, true,
-         {atOnce, atOnce, atOnce, atOnce, atOnce, microseconds(30000)}, true, 60},
+        {"lies, frames now cheap and now dear",
+         60,
+         true,
+         {atOnce, atOnce, atOnce, atOnce, atOnce, microseconds(30000)},
+         true,
+         60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

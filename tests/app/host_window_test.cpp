@@ -125,10 +125,10 @@ TEST_F(HostWindowTest, DrawsInsideTheGivenWindowOnlyAndFollowsIt)
         const std::string value = way.decimal ? std::to_string(host) : hex(host);
         const std::vector<Window> before = topLevelWindows();
         const ScreenImage screenBefore = grabWindow(root);
-        ChildProcess& saver =
-            way.given == Given::kEnvironment ? start({"/s"}, {std::string("XSCREENSAVER_WINDOW=") + value})
-            : way.given == Given::kJoined    ? start({"/s", way.name + ("=" + value)})
-                                             : start({"/s", way.name, value});
+        ChildProcess& saver = way.given == Given::kEnvironment
+                                  ? start({"/s"}, {std::string("XSCREENSAVER_WINDOW=") + value})
+                              : way.given == Given::kJoined ? start({"/s", way.name + ("=" + value)})
+                                                            : start({"/s", way.name, value});
         ASSERT_TRUE(waitForCloud(host, 20)) << processOutput(saver);
         EXPECT_EQ(topLevelWindows(), before) << "no window of its own";
         const std::vector<Window> inside = childrenOf(host);
@@ -176,17 +176,15 @@ TEST_F(HostWindowTest, FollowsAResizeHoweverEarlyAfterTheStart)
         XResizeWindow(testDisplay(), host, 480, 300);
         XSync(testDisplay(), False);
         Geometry drawn;
-        for (double waited = 0; waited < 20 && (drawn.width != 480 || drawn.height != 300);
-             waited += 0.1) {
+        for (double waited = 0; waited < 20 && (drawn.width != 480 || drawn.height != 300); waited += 0.1) {
             const std::vector<Window> inside = childrenOf(host);
             drawn = inside.size() == 1 ? windowGeometry(inside[0]) : Geometry{};
             pause(drawn.width == 480 && drawn.height == 300 ? 0 : 0.1);
         }
         EXPECT_EQ(drawn.width, 480) << processOutput(saver);
         EXPECT_EQ(drawn.height, 300);
-        const ScreenImage picture = pictureOnceItShows(host, [](const ScreenImage& image) {
-            return showsTheCloud(image) && cloudIsCentred(image);
-        });
+        const ScreenImage picture = pictureOnceItShows(
+            host, [](const ScreenImage& image) { return showsTheCloud(image) && cloudIsCentred(image); });
         EXPECT_TRUE(showsTheCloud(picture) && cloudIsCentred(picture)) << "drawn at the new size";
         stopProcess(saver);
         XDestroyWindow(testDisplay(), host);
@@ -204,9 +202,9 @@ TEST_F(HostWindowTest, AHostVisualWithoutDoubleBufferingStillGetsThePicture)
     attributes.colormap = XCreateColormap(display, DefaultRootWindow(display), visual.visual, AllocNone);
     attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
     attributes.border_pixel = 0;
-    const Window host = XCreateWindow(display, DefaultRootWindow(display), 50, 50, 300, 200, 0,
-                                      visual.depth, InputOutput, visual.visual,
-                                      CWColormap | CWBackPixel | CWBorderPixel, &attributes);
+    const Window host =
+        XCreateWindow(display, DefaultRootWindow(display), 50, 50, 300, 200, 0, visual.depth, InputOutput,
+                      visual.visual, CWColormap | CWBackPixel | CWBorderPixel, &attributes);
     XMapWindow(display, host);
     windows_.push_back(host);
     ChildProcess& saver = start({"/s", "--window-id", hex(host)});
@@ -275,14 +273,16 @@ TEST_F(HostWindowTest, TheRootIsDrawnOnBehindTheUsersWindows)
         ChildProcess& saver = start(way.arguments, {way.environment});
         ASSERT_TRUE(waitForCloud(root, 20)) << processOutput(saver);
         EXPECT_EQ(topLevelWindows(), before) << "a window of its own";
-        EXPECT_EQ(differingShare(grabWindow(usersWindow), windowBefore, 0), 0.0) << "drawn over the user's window";
+        EXPECT_EQ(differingShare(grabWindow(usersWindow), windowBefore, 0), 0.0)
+            << "drawn over the user's window";
         EXPECT_EQ(windowGeometry(root).width, rootBefore.width);
         EXPECT_EQ(windowGeometry(root).height, rootBefore.height);
         EXPECT_TRUE(rootEventsAreFree()) << "it holds the root window's button presses or redirection";
         kill(saver.pid, SIGTERM);
         EXPECT_EQ(waitForExit(saver, kPromptEnd), std::optional<int>(128 + SIGTERM));
         EXPECT_EQ(processOutput(saver), "");
-        EXPECT_EQ(differingShare(grabWindow(root), rootPictureBefore, 0), 0.0) << "the picture stays on the root";
+        EXPECT_EQ(differingShare(grabWindow(root), rootPictureBefore, 0), 0.0)
+            << "the picture stays on the root";
     }
     // The user's window still takes the keys, here its default button's.
     ChildProcess& saver = start({"--root"}, {"XSCREENSAVER_WINDOW"});
@@ -391,7 +391,8 @@ TEST_F(HostWindowTest, BadWindowValuesAreRefusedWithOneLine)
         {{"/s", "--window-id", " 12"}, "", "nimbral: --window-id \" 12\": not a window number"},
         {{"/s", "-window-id", "0"}, "", "nimbral: -window-id \"0\": 0 names no window"},
         {{"/s", "--window-id", "0x000"}, "", "nimbral: --window-id \"0x000\": 0 names no window"},
-        {{"/s", "--window-id", "0x100000000"}, "",
+        {{"/s", "--window-id", "0x100000000"},
+         "",
          "nimbral: --window-id \"0x100000000\": too large for a window number"},
         {{"/s", "--window-id"}, "", "nimbral: --window-id: no window number follows"},
         // Joined on with "=", the value is the rest of the argument, empty or not.
@@ -401,13 +402,16 @@ TEST_F(HostWindowTest, BadWindowValuesAreRefusedWithOneLine)
         {{"/s", "--window-id=" + unused}, "", "nimbral: --window-id \"" + unused + "\": no such window"},
         // Whatever the value holds, the message stays one line and sends the
         // terminal nothing but printable text.
-        {{"/s", "--window-id", "12\nnimbral: forged"}, "",
+        {{"/s", "--window-id", "12\nnimbral: forged"},
+         "",
          "nimbral: --window-id \"12\\nnimbral: forged\": not a window number"},
-        {{"/s", "--window-id", "\x1b[2J\t\r\x7f\"\\\xc3\xa9"}, "",
+        {{"/s", "--window-id", "\x1b[2J\t\r\x7f\"\\\xc3\xa9"},
+         "",
          "nimbral: --window-id \"\\x1b[2J\\t\\r\\x7f\\\"\\\\\\xc3\\xa9\": not a window number"},
         {{"/s"}, "0x1\n", "nimbral: XSCREENSAVER_WINDOW \"0x1\\n\": not a window number"},
         {{"/s", "--window-id", unused}, "", "nimbral: --window-id \"" + unused + "\": no such window"},
-        {{"/s", "--window-id", hex(inputOnly)}, "",
+        {{"/s", "--window-id", hex(inputOnly)},
+         "",
          "nimbral: --window-id \"" + hex(inputOnly) + "\": an InputOnly window cannot show a picture"},
         {{"/s"}, "nonsense", "nimbral: XSCREENSAVER_WINDOW \"nonsense\": not a window number"},
         {{"/s"}, "0", "nimbral: XSCREENSAVER_WINDOW \"0\": 0 names no window"},
@@ -418,8 +422,8 @@ TEST_F(HostWindowTest, BadWindowValuesAreRefusedWithOneLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         ChildProcess& child =
-            start(c.arguments, {c.environment.empty() ? "XSCREENSAVER_WINDOW"
-                                                      : "XSCREENSAVER_WINDOW=" + c.environment});
+            start(c.arguments,
+                  {c.environment.empty() ? "XSCREENSAVER_WINDOW" : "XSCREENSAVER_WINDOW=" + c.environment});
         EXPECT_EQ(waitForExit(child, 10), std::optional<int>(1));
         EXPECT_EQ(processOutput(child), c.expected + "\n");
     }
@@ -438,7 +442,8 @@ TEST_F(HostWindowTest, OnlyTheScreenSaverSwitchLooksForAHost)
     for (const std::string argument : {"/p", "/x"}) {
         ChildProcess& child = start({argument, "--window-id", hex(host)}, {"XSCREENSAVER_WINDOW=0"});
         EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
-        EXPECT_EQ(processOutput(child), "nimbral: nothing to run for \"" + argument + "\"; see nimbral --help\n");
+        EXPECT_EQ(processOutput(child),
+                  "nimbral: nothing to run for \"" + argument + "\"; see nimbral --help\n");
     }
     EXPECT_TRUE(childrenOf(host).empty());
 }
@@ -461,9 +466,11 @@ TEST_F(HostWindowTest, ADisplayThatCannotBeReachedIsRefusedWithOneLine)
             std::string environment;
             std::string expected;
         } cases[] = {
-            {{"/s", "--window-id", window}, "XSCREENSAVER_WINDOW",
+            {{"/s", "--window-id", window},
+             "XSCREENSAVER_WINDOW",
              "nimbral: --window-id \"" + window + "\": " + problem},
-            {{"/s"}, "XSCREENSAVER_WINDOW=" + window,
+            {{"/s"},
+             "XSCREENSAVER_WINDOW=" + window,
              "nimbral: XSCREENSAVER_WINDOW \"" + window + "\": " + problem},
             {{"-root"}, "XSCREENSAVER_WINDOW", "nimbral: -root: " + problem},
         };
@@ -577,7 +584,8 @@ TEST_F(HostWindowTest, ALostDisplayEndsWithStatusOne)
             stopProcess(server);
             kill(saver.pid, SIGCONT);
             EXPECT_EQ(waitForExit(saver, 15), std::optional<int>(1));
-            EXPECT_EQ(processOutput(saver), "nimbral: lost the connection to the display \"" + display + "\"\n");
+            EXPECT_EQ(processOutput(saver),
+                      "nimbral: lost the connection to the display \"" + display + "\"\n");
         }
     }
 }

@@ -31,8 +31,7 @@ TEST(RasterizerThreads, OneUpTo5120By2880TwoBeyondTheDefaultOnTwoProcessorsAndTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.pixels) + " pixels, " + std::to_string(c.processors) +
-                     " processors, user's " +
-                     (c.usersSetting != nullptr ? c.usersSetting : "(unset)"));
+                     " processors, user's " + (c.usersSetting != nullptr ? c.usersSetting : "(unset)"));
         const char* threads = rasterizerThreadsFor(c.usersSetting, c.pixels, c.processors);
         if (c.expected == nullptr)
             EXPECT_EQ(threads, nullptr);

@@ -100,8 +100,8 @@ TEST_F(RestTest, PausedHostWindowRestsOnceSettledAndDrawsAgainWhenShown)
     hosts_.push_back(createPlainWindow(100, 100, 640, 480));
     const Window host = hosts_.back();
     countFramesOf(host);
-    children_.push_back(startProcess(kPausedProgram, {"/s", "--window-id", hex(host)},
-                                     {"XDG_RUNTIME_DIR=" + runtime_}));
+    children_.push_back(
+        startProcess(kPausedProgram, {"/s", "--window-id", hex(host)}, {"XDG_RUNTIME_DIR=" + runtime_}));
     ChildProcess& saver = children_.back();
     ASSERT_TRUE(framesCome(3)) << processOutput(saver);
     const ScreenImage rested = restedPicture(saver.pid, host);

@@ -42,12 +42,25 @@ TEST(StartRequest, ModesOfTheFirstArgument)
         {{"--version"}, kUnix, RunMode::kShowVersion, false, ""},
         {{"-root"}, kUnix, RunMode::kHostWindow, false, ""},
         {{"--root"}, kUnix, RunMode::kHostWindow, false, ""},
-        {{"-x"}, kUnix, RunMode::kEndSilently, true, "nimbral: nothing to run for \"-x\"; see nimbral --help"},
-        {{"/p", "1234"}, kUnix, RunMode::kEndSilently, true,
+        {{"-x"},
+         kUnix,
+         RunMode::kEndSilently,
+         true,
+         "nimbral: nothing to run for \"-x\"; see nimbral --help"},
+        {{"/p", "1234"},
+         kUnix,
+         RunMode::kEndSilently,
+         true,
          "nimbral: nothing to run for \"/p\"; see nimbral --help"},
-        {{"--helpme"}, kUnix, RunMode::kEndSilently, true,
+        {{"--helpme"},
+         kUnix,
+         RunMode::kEndSilently,
+         true,
          "nimbral: nothing to run for \"--helpme\"; see nimbral --help"},
-        {{std::string(60, 'x') + "\n"}, kUnix, RunMode::kEndSilently, true,
+        {{std::string(60, 'x') + "\n"},
+         kUnix,
+         RunMode::kEndSilently,
+         true,
          "nimbral: nothing to run for \"" + std::string(48, 'x') + "\"... (61 bytes); see nimbral --help"},
         {{"/s"}, kUnix, RunMode::kScreenSaver, true, ""},
         {{"/c"}, kUnix, RunMode::kShowAbout, true, ""},
@@ -79,9 +92,9 @@ TEST(StartRequest, ThePreviewsWindow)
         std::vector<std::string> arguments;
         std::uint32_t window;
     } cases[] = {
-        {{"/p", "1234"}, 1234u},      {{"/p:1234"}, 1234u},       {{"-p", "0x4d2"}, 1234u},
-        {{"/p"}, 0u},                 {{"/p", "0"}, 0u},          {{"/p:"}, 0u},
-        {{"/p", "12ab"}, 0u},         {{"/p", "4294967296"}, 0u}, {{"/p1234"}, 0u},
+        {{"/p", "1234"}, 1234u}, {{"/p:1234"}, 1234u}, {{"-p", "0x4d2"}, 1234u}, {{"/p"}, 0u},
+        {{"/p", "0"}, 0u},       {{"/p:"}, 0u},        {{"/p", "12ab"}, 0u},     {{"/p", "4294967296"}, 0u},
+        {{"/p1234"}, 0u},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
@@ -143,13 +156,15 @@ TEST(StartRequest, TheDisplayOfAHostsStart)
         {{"-s", "-display", ":6", "--root"}, RunMode::kHostWindow, ":6"},
         {{"-root"}, RunMode::kHostWindow, ""},
         {{"-s", "-display", ":7"}, RunMode::kScreenSaver, ":7"},  // for GLUT
-        {{"-s", "--display"}, RunMode::kScreenSaver, ""},        // GLUT's to refuse
+        {{"-s", "--display"}, RunMode::kScreenSaver, ""},         // GLUT's to refuse
         {{"--root", "--display"}, RunMode::kRefused, "nimbral: --display: no display name follows"},
         {{"-root", "-display="}, RunMode::kRefused, "nimbral: -display \"\": no display name"},
-        {{"-root", "-display", "", "-display", ":3"}, RunMode::kRefused,
+        {{"-root", "-display", "", "-display", ":3"},
+         RunMode::kRefused,
          "nimbral: -display \"\": no display name"},
         // The first bad value refuses the start, a window's before a display's.
-        {{"-s", "--display", "", "--window-id", "zz"}, RunMode::kRefused,
+        {{"-s", "--display", "", "--window-id", "zz"},
+         RunMode::kRefused,
          "nimbral: --window-id \"zz\": not a window number"},
     };
     for (const auto& c : cases) {
@@ -183,11 +198,10 @@ TEST(StartRequest, TheHacksOtherStandardOptionsAreIgnoredWithANote)
     EXPECT_EQ(request.mode, RunMode::kHostWindow);
     EXPECT_EQ(request.hostWindow, kRootWindow);
     EXPECT_EQ(request.delay, 7);
-    EXPECT_EQ(request.endNote,
-              "nimbral: --fps ignored: no frame rate is shown over the picture\n"
-              "nimbral: --visual ignored: the visual is chosen to suit OpenGL\n"
-              "nimbral: -install ignored: the picture needs no colormap of its own\n"
-              "nimbral: -visual ignored: the visual is chosen to suit OpenGL");
+    EXPECT_EQ(request.endNote, "nimbral: --fps ignored: no frame rate is shown over the picture\n"
+                               "nimbral: --visual ignored: the visual is chosen to suit OpenGL\n"
+                               "nimbral: -install ignored: the picture needs no colormap of its own\n"
+                               "nimbral: -visual ignored: the visual is chosen to suit OpenGL");
     EXPECT_EQ(requestFor({"-s", "-no-fps"}).mode, RunMode::kScreenSaver);
     EXPECT_EQ(requestFor({"-s", "--visual"}).endNote,
               "nimbral: --visual ignored: the visual is chosen to suit OpenGL");
@@ -203,30 +217,54 @@ TEST(StartRequest, EveryValueCheckedTheLastWins)
         const char* windowVariable;
         std::uint32_t window;  // 0: no host's window
         long delay;
-        std::string refusal;   // the refused start's line, or empty
+        std::string refusal;  // the refused start's line, or empty
     } cases[] = {
         {{"-s", "--delay", "500000", "--delay", "0"}, nullptr, 0, 0, ""},
         {{"-s", "--delay=5", "-delay", "7", "-delay=9"}, nullptr, 0, 9, ""},
         {{"-s", "--window-id", "0x10", "--window-id=0x20", "-window-id", "48"}, nullptr, 48, -1, ""},
         {{"-s", "--window-id", "0x10"}, "junk", 0x10, -1, ""},  // the option wins, unread
-        {{"-s", "--delay", "0", "--delay", "bad"}, nullptr, 0, -1,
+        {{"-s", "--delay", "0", "--delay", "bad"},
+         nullptr,
+         0,
+         -1,
          "nimbral: --delay \"bad\": not a number of microseconds"},
-        {{"-s", "--delay", "bad", "--delay", "0"}, nullptr, 0, -1,
+        {{"-s", "--delay", "bad", "--delay", "0"},
+         nullptr,
+         0,
+         -1,
          "nimbral: --delay \"bad\": not a number of microseconds"},
-        {{"-s", "--delay=0", "--window-id", "0x10", "-delay="}, nullptr, 0, -1,
+        {{"-s", "--delay=0", "--window-id", "0x10", "-delay="},
+         nullptr,
+         0,
+         -1,
          "nimbral: -delay \"\": not a number of microseconds"},
-        {{"-s", "--window-id=0x10", "-window-id", "zz"}, nullptr, 0, -1,
+        {{"-s", "--window-id=0x10", "-window-id", "zz"},
+         nullptr,
+         0,
+         -1,
          "nimbral: -window-id \"zz\": not a window number"},
-        {{"-s", "--delay", "x", "--window-id", "0"}, nullptr, 0, -1,
+        {{"-s", "--delay", "x", "--window-id", "0"},
+         nullptr,
+         0,
+         -1,
          "nimbral: --delay \"x\": not a number of microseconds"},  // the first in the line
         {{"-s", "--delay", "5"}, "zz", 0, -1, "nimbral: XSCREENSAVER_WINDOW \"zz\": not a window number"},
         // A value is never read as an option of its own.
-        {{"-s", "--window-id", "--delay", "5"}, nullptr, 0, -1,
+        {{"-s", "--window-id", "--delay", "5"},
+         nullptr,
+         0,
+         -1,
          "nimbral: --window-id \"--delay\": not a window number"},
-        {{"-s", "--window-id", "0x10", "--delay"}, nullptr, 0, -1,
+        {{"-s", "--window-id", "0x10", "--delay"},
+         nullptr,
+         0,
+         -1,
          "nimbral: --delay: no number of microseconds follows"},
         // A long value is cut, and says so.
-        {{"-s", "--window-id", std::string(100000, '1')}, nullptr, 0, -1,
+        {{"-s", "--window-id", std::string(100000, '1')},
+         nullptr,
+         0,
+         -1,
          "nimbral: --window-id \"" + std::string(48, '1') +
              "\"... (100000 bytes): too large for a window number"},
     };
@@ -251,7 +289,8 @@ TEST(StartRequest, AnUnreachableDisplayIsNamed)
 {
     StartRequest request = requestFor({"-s", "--window-id", "0x1234"});
     noteOpeningProblem(request.window, HostWindowOpening::kNoDisplay, ":68");
-    EXPECT_EQ(refusalMessage(request.window), "nimbral: --window-id \"0x1234\": cannot open the display \":68\"");
+    EXPECT_EQ(refusalMessage(request.window),
+              "nimbral: --window-id \"0x1234\": cannot open the display \":68\"");
     noteOpeningProblem(request.window, HostWindowOpening::kNoDisplay, "");
     EXPECT_EQ(refusalMessage(request.window),
               "nimbral: --window-id \"0x1234\": no display to draw on: DISPLAY is not set");
@@ -267,12 +306,16 @@ TEST(StartRequest, AnUnopenedHostWindowIsRefusedByItsOption)
         std::string message;
     } cases[] = {
         {{"-root"}, HostWindowOpening::kNoSuchWindow, "nimbral: -root: no such window"},
-        {{"-s", "--root", "-display", ":5"}, HostWindowOpening::kNoDisplay,
+        {{"-s", "--root", "-display", ":5"},
+         HostWindowOpening::kNoDisplay,
          "nimbral: --root: cannot open the display \":5\""},
-        {{"-root", "--window-id", "0x42"}, HostWindowOpening::kInputOnly,
+        {{"-root", "--window-id", "0x42"},
+         HostWindowOpening::kInputOnly,
          "nimbral: --window-id \"0x42\": an InputOnly window cannot show a picture"},
-        {{"-s", "--window-id", "0x42"}, HostWindowOpening::kNoGlContext,
-         "nimbral: --window-id \"0x42\": no OpenGL context from the display \":5\" (an X server started without "
+        {{"-s", "--window-id", "0x42"},
+         HostWindowOpening::kNoGlContext,
+         "nimbral: --window-id \"0x42\": no OpenGL context from the display \":5\" (an X server started "
+         "without "
          "+iglx gives no indirect one)"},
     };
     for (const auto& c : cases) {

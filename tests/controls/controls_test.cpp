@@ -76,4 +76,3 @@ TEST_F(ControlsTest, KeysToggleTheirFlagsAndNothingElseReacts)
         EXPECT_EQ(p.vx, 0.0f);
     EXPECT_TRUE(view.running) << "a reseed leaves the pause state alone";
 }
-

@@ -160,11 +160,11 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     }
     const bool preview = !unixOptions && first.size() >= 2 && first[1] == 'p';
     check(preview == (mode == RunMode::kPreview), "the preview switch and the mode disagree");
-    check(saver == (mode == RunMode::kScreenSaver || mode == RunMode::kHostWindow ||
-                    mode == RunMode::kRefused),
+    check(saver ==
+              (mode == RunMode::kScreenSaver || mode == RunMode::kHostWindow || mode == RunMode::kRefused),
           "the screen-saver switch and the mode disagree");
-    check(request.takesLock == (mode == RunMode::kScreenSaver || mode == RunMode::kShowAbout ||
-                                mode == RunMode::kEndSilently),
+    check(request.takesLock ==
+              (mode == RunMode::kScreenSaver || mode == RunMode::kShowAbout || mode == RunMode::kEndSilently),
           "the lock is taken by the wrong starts");
     check(request.glutArgumentCount == static_cast<int>(arguments.size()), "GLUT is given another count");
 
@@ -180,7 +180,8 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     }
     const GivenValue& window = request.window;
     const bool rootWindow = mode == RunMode::kHostWindow && !window.given;
-    check(window.given == (mode == RunMode::kHostWindow && !rootWindow), "a host's window without a window value");
+    check(window.given == (mode == RunMode::kHostWindow && !rootWindow),
+          "a host's window without a window value");
     check(!rootWindow || (rootNamed && request.hostWindow == kRootWindow), "the root window without -root");
     check(!request.displayValue.given || !request.displayValue.text.empty(), "an empty display accepted");
     if (window.given) {
@@ -189,7 +190,8 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
         if (window.source == kHostWindowVariable)
             check(windowVariable != nullptr && window.text == windowVariable, "not the variable's value");
         else
-            check(window.source == "--window-id" || window.source == "-window-id", "an unknown window option");
+            check(window.source == "--window-id" || window.source == "-window-id",
+                  "an unknown window option");
     }
     if (request.delayValue.given) {
         check(request.delay >= 0 && request.delay <= 10000000, "a delay outside 0 to 10 s");
@@ -202,9 +204,9 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     // A usable window may still be refused once the host's display is asked about it.
     if (!window.given)
         return;
-    for (const HostWindowOpening opening : {HostWindowOpening::kNoSuchWindow, HostWindowOpening::kInputOnly,
-                                            HostWindowOpening::kNoGlVisual, HostWindowOpening::kNoDisplay,
-                                            HostWindowOpening::kNoGlContext}) {
+    for (const HostWindowOpening opening :
+         {HostWindowOpening::kNoSuchWindow, HostWindowOpening::kInputOnly, HostWindowOpening::kNoGlVisual,
+          HostWindowOpening::kNoDisplay, HostWindowOpening::kNoGlContext}) {
         for (const char* display : {kDisplay, ""}) {
             GivenValue refusedOpening = window;
             noteOpeningProblem(refusedOpening, opening, display);

@@ -92,7 +92,8 @@ CopyResult copyFileReplacing(const std::string& source, const std::string& desti
         return {false, kFileNotFoundReason, CopyRefusal::kOther};
     const bool lacksRights = fakeSystem.systemFolderNeedsAdministrator && !fakeSystem.elevated &&
                              destination.rfind(fakeSystem.systemFolder + "\\", 0) == 0;
-    if (fakeSystem.folders.count(destination) != 0 || fakeSystem.readOnly.count(destination) != 0 || lacksRights)
+    if (fakeSystem.folders.count(destination) != 0 || fakeSystem.readOnly.count(destination) != 0 ||
+        lacksRights)
         return {false, kAccessDeniedReason, CopyRefusal::kAccessDenied};
     if (fakeSystem.inUse.count(destination) != 0)
         return {false, kSharingViolationReason, CopyRefusal::kInUse};

@@ -22,15 +22,14 @@ const std::string kCaption = "OpenGL Nimbral ScreenSaver";
 const std::string kPrompt =
     "Nimbral ScreenSaver 1.0 is not currently installed.\n\nWould you like to install it?";
 const std::string kNoFolderError = "Installation Error: Can't find system folder.";
-const std::string kSaverCopyError =
-    "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.";
-const std::string kLibraryCopyError =
-    "Installation Error: Can't copy 'glut32.dll' to system folder.";
+const std::string kSaverCopyError = "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.";
+const std::string kLibraryCopyError = "Installation Error: Can't copy 'glut32.dll' to system folder.";
 const std::string kWineSystemFolder = "C:\\windows\\system32";
 // Where the fake's program runs from (FakeInstallSystem::programPath).
 const std::string kProgramFolder = "C:\\Users\\me\\Downloads\\Nimbral";
 const FileVersion kRunningVersion{{1, 0, 0, 0}};
-const std::string kMissingLibraryBox = std::string(kMissingGlutLibraryLine) + "\n\n" + kMissingGlutLibraryAdvice;
+const std::string kMissingLibraryBox =
+    std::string(kMissingGlutLibraryLine) + "\n\n" + kMissingGlutLibraryAdvice;
 const std::string kAdministratorAdvice =
     "Run Install.exe as an administrator: right-click it and choose \"Run as administrator\".";
 
@@ -56,21 +55,54 @@ std::string libraryPath(const std::string& folder)
 
 std::string updatePrompt(const std::string& installed, const std::string& running)
 {
-    return "An older Nimbral ScreenSaver (" + installed + ") is installed.\n\nWould you like to replace it with " +
-           running + "?";
+    return "An older Nimbral ScreenSaver (" + installed +
+           ") is installed.\n\nWould you like to replace it with " + running + "?";
 }
 
-Operation lookUp() { return {"systemFolder", {}}; }
-Operation argument() { return {"firstArgument", {}}; }
-Operation lookUpProgram() { return {"programPath", {}}; }
-Operation kindOf(const std::string& path) { return {"entryKind", {path}}; }
-Operation contentsOf(const std::string& path) { return {"fileContents", {path}}; }
-Operation versionOf(const std::string& path) { return {"fileVersion", {path}}; }
-Operation ask(const std::string& text = kPrompt) { return {"askYesNo", {kCaption, text}}; }
-Operation errorBox(const std::string& text) { return {"showErrorBox", {kCaption, text}}; }
-Operation end() { return {"endProcess", {}}; }
-Operation clearMark(const std::string& path) { return {"clearReadOnly", {path}}; }
-Operation elevate() { return {"startElevatedAndWait", {besideProgram("Install.exe"), "/install"}}; }
+Operation lookUp()
+{
+    return {"systemFolder", {}};
+}
+Operation argument()
+{
+    return {"firstArgument", {}};
+}
+Operation lookUpProgram()
+{
+    return {"programPath", {}};
+}
+Operation kindOf(const std::string& path)
+{
+    return {"entryKind", {path}};
+}
+Operation contentsOf(const std::string& path)
+{
+    return {"fileContents", {path}};
+}
+Operation versionOf(const std::string& path)
+{
+    return {"fileVersion", {path}};
+}
+Operation ask(const std::string& text = kPrompt)
+{
+    return {"askYesNo", {kCaption, text}};
+}
+Operation errorBox(const std::string& text)
+{
+    return {"showErrorBox", {kCaption, text}};
+}
+Operation end()
+{
+    return {"endProcess", {}};
+}
+Operation clearMark(const std::string& path)
+{
+    return {"clearReadOnly", {path}};
+}
+Operation elevate()
+{
+    return {"startElevatedAndWait", {besideProgram("Install.exe"), "/install"}};
+}
 
 Operation copyErrorBox(const std::string& error, const std::string& reason, const std::string& advice = "")
 {
@@ -84,8 +116,7 @@ Operation copy(const std::string& source, const std::string& destination)
 
 Operation askControlPanel(const std::string& folder)
 {
-    return {"startProgram",
-            {"Rundll32.exe", "desk.cpl,InstallScreenSaver " + saverPath(folder), folder}};
+    return {"startProgram", {"Rundll32.exe", "desk.cpl,InstallScreenSaver " + saverPath(folder), folder}};
 }
 
 Operations withTail(Operations head, const Operations& tail)
@@ -149,12 +180,12 @@ Operations installsBoth(const std::string& f)
 }
 
 enum Entry : unsigned {
-    kSaverSource = 1,        // the program's own file, of the running version
-    kLibrarySource = 2,      // "glut32.dll" beside the program
-    kSaverInstalled = 4,     // the installed screen saver, of the running version
-    kLibraryInstalled = 8,   // "glut32.dll" in the system folder
-    kSaverFolder = 16,       // a folder of the installed screen saver's name
-    kLibraryUnwritable = 32, // the library's copy in the system folder is refused
+    kSaverSource = 1,         // the program's own file, of the running version
+    kLibrarySource = 2,       // "glut32.dll" beside the program
+    kSaverInstalled = 4,      // the installed screen saver, of the running version
+    kLibraryInstalled = 8,    // "glut32.dll" in the system folder
+    kSaverFolder = 16,        // a folder of the installed screen saver's name
+    kLibraryUnwritable = 32,  // the library's copy in the system folder is refused
     kBothSources = kSaverSource | kLibrarySource,
 };
 
@@ -190,8 +221,8 @@ void setUpSystem(const InstallCase& c)
 }
 
 const InstallCase kCases[] = {
-    {"InstalledCopyOfTheSameVersion", kWineSystemFolder, kBothSources | kSaverInstalled | kLibraryInstalled, true,
-     [](const std::string& f) { return withTail(versionsCompared(f), sourcesFound(f, true)); }},
+    {"InstalledCopyOfTheSameVersion", kWineSystemFolder, kBothSources | kSaverInstalled | kLibraryInstalled,
+     true, [](const std::string& f) { return withTail(versionsCompared(f), sourcesFound(f, true)); }},
     {"FolderCountsAsInstalled", kWineSystemFolder, kBothSources | kSaverFolder, true, saverLookedAt},
     {"AnswerNo", kWineSystemFolder, kBothSources, false, [](const std::string& f) { return untilAsked(f); }},
     {"AnswerYesCopiesBoth", kWineSystemFolder, kBothSources, true, installsBoth},
@@ -206,10 +237,10 @@ const InstallCase kCases[] = {
      }},
     {"LibraryCopyRefusedGivesTheReason", kWineSystemFolder, kBothSources | kLibraryUnwritable, true,
      [](const std::string& f) {
-         return withTail(untilAsked(f), {copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f),
-                                         copy(besideProgram("glut32.dll"), libraryPath(f)),
-                                         copyErrorBox(kLibraryCopyError, kAccessDeniedReason, kAdministratorAdvice),
-                                         end()});
+         return withTail(untilAsked(f),
+                         {copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f),
+                          copy(besideProgram("glut32.dll"), libraryPath(f)),
+                          copyErrorBox(kLibraryCopyError, kAccessDeniedReason, kAdministratorAdvice), end()});
      }},
     // Nothing is asked that could only install a program that cannot start.
     {"NoLibraryAnywhereSaysSoBeforeAsking", kWineSystemFolder, kSaverSource, true,
@@ -218,7 +249,9 @@ const InstallCase kCases[] = {
                          {errorBox(kMissingLibraryBox), end()});
      }},
     {"FolderNotFound", "", kBothSources, true,
-     [](const std::string&) { return Operations{lookUp(), errorBox(kNoFolderError)}; }},
+     [](const std::string&) {
+         return Operations{lookUp(), errorBox(kNoFolderError)};
+     }},
     // No length is too long: every path and the control panel's parameters are
     // built whole, far past the 260 characters of the ANSI calls.
     {"Folder300", folderOfLength(300), kBothSources, true, installsBoth},
@@ -250,8 +283,7 @@ TEST(InstallerRuns, DecliningAsksAgainAtTheNextStart)
     fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}, {besideProgram("glut32.dll"), {}}};
     runInstaller();
     runInstaller();
-    EXPECT_EQ(fakeSystem.operations,
-              withTail(untilAsked(kWineSystemFolder), untilAsked(kWineSystemFolder)));
+    EXPECT_EQ(fakeSystem.operations, withTail(untilAsked(kWineSystemFolder), untilAsked(kWineSystemFolder)));
 }
 
 TEST(InstallerRuns, AfterInstallingTheNextStartGoesOnWithoutABox)
@@ -323,7 +355,8 @@ TEST(InstallerUpdates, OffersToReplaceOnlyAnOlderInstalledCopy)
     } cases[] = {
         {"older minor version", FileVersion{{0, 9, 0, 0}}, kRunningVersion, updatePrompt("0.9.0", "1.0.0")},
         {"older patch", FileVersion{{1, 0, 0, 0}}, FileVersion{{1, 0, 2, 0}}, updatePrompt("1.0.0", "1.0.2")},
-        {"older build", FileVersion{{1, 0, 0, 0}}, FileVersion{{1, 0, 0, 7}}, updatePrompt("1.0.0", "1.0.0.7")},
+        {"older build", FileVersion{{1, 0, 0, 0}}, FileVersion{{1, 0, 0, 7}},
+         updatePrompt("1.0.0", "1.0.0.7")},
         {"numbers, not texts, compared", FileVersion{{1, 9, 0, 0}}, FileVersion{{1, 10, 0, 0}},
          updatePrompt("1.9.0", "1.10.0")},
         {"no version resource counts as older", std::nullopt, kRunningVersion,
@@ -359,8 +392,8 @@ TEST(InstallerUpdates, ProgramPathUnknownOffersNothing)
     runInstaller();
     const std::string f = kWineSystemFolder;
     EXPECT_EQ(fakeSystem.operations,
-              withTail(saverLookedAt(f), {lookUpProgram(), lookUpProgram(), kindOf(libraryPath(f)),
-                                          kindOf("glut32.dll")}));
+              withTail(saverLookedAt(f),
+                       {lookUpProgram(), lookUpProgram(), kindOf(libraryPath(f)), kindOf("glut32.dll")}));
 }
 
 // Yes installs as a first installation does, the library copied only when
@@ -385,8 +418,9 @@ TEST(InstallerUpdates, YesReplacesTheOlderCopyEvenReadOnlyNoLeavesIt)
                 if (readOnly)
                     fakeSystem.readOnly.insert(saverPath(f));
                 runInstaller();
-                Operations expected = withTail(withTail(versionsCompared(f), sourcesFound(f, libraryInstalled)),
-                                               {ask(updatePrompt("0.9.0", "1.0.0"))});
+                Operations expected =
+                    withTail(withTail(versionsCompared(f), sourcesFound(f, libraryInstalled)),
+                             {ask(updatePrompt("0.9.0", "1.0.0"))});
                 if (yes)
                     expected = withTail(expected, installation(f, !libraryInstalled, true));
                 EXPECT_EQ(fakeSystem.operations, expected);
@@ -424,11 +458,17 @@ TEST(InstallerLibraries, OnlyALibraryThatPassesTheCheckIsCopiedOrKept)
          withTail({ask()}, installation(f, true))},
         {"an incomplete one in the system folder is replaced", incomplete, glutLibraryImage(),
          withTail({ask()}, installation(f, true))},
-        {"a 32-bit one beside the program is never copied", std::nullopt, thirtyTwoBit,
+        {"a 32-bit one beside the program is never copied",
+         std::nullopt,
+         thirtyTwoBit,
          {unusable(besideProgram("glut32.dll"), notLoadable), end()}},
-        {"an incomplete one beside the program is never copied", text, incomplete,
+        {"an incomplete one beside the program is never copied",
+         text,
+         incomplete,
          {unusable(besideProgram("glut32.dll"), lacks), end()}},
-        {"a text in the system folder and none beside the program", text, std::nullopt,
+        {"a text in the system folder and none beside the program",
+         text,
+         std::nullopt,
          {unusable(libraryPath(f), notLoadable), end()}},
     };
     for (const auto& c : cases) {
@@ -436,8 +476,8 @@ TEST(InstallerLibraries, OnlyALibraryThatPassesTheCheckIsCopiedOrKept)
         resetFakeSystem(f);
         fakeSystem.answerYes = true;
         fakeSystem.files[besideProgram("Install.exe")] = kRunningVersion;
-        for (const auto& [path, content] : {std::pair{libraryPath(f), c.installed},
-                                            std::pair{besideProgram("glut32.dll"), c.beside}}) {
+        for (const auto& [path, content] :
+             {std::pair{libraryPath(f), c.installed}, std::pair{besideProgram("glut32.dll"), c.beside}}) {
             if (content) {
                 fakeSystem.files[path] = std::nullopt;
                 fakeSystem.contents[path] = *content;
@@ -457,12 +497,12 @@ TEST(InstallerLibraries, OnlyALibraryThatPassesTheCheckIsCopiedOrKept)
 TEST(InstallerLibraries, ARunBesideAGoodLibraryOffersToRepairTheInstalledOne)
 {
     const std::string f = kWineSystemFolder;
-    const std::string missingPrompt =
-        "Nimbral ScreenSaver is installed, but its GLUT library glut32.dll is missing.\n\nWould you like to put "
-        "a working one in place?";
-    const std::string unusablePrompt =
-        "Nimbral ScreenSaver is installed, but its GLUT library glut32.dll cannot be used.\n\nWould you like to "
-        "put a working one in place?";
+    const std::string missingPrompt = "Nimbral ScreenSaver is installed, but its GLUT library glut32.dll is "
+                                      "missing.\n\nWould you like to put "
+                                      "a working one in place?";
+    const std::string unusablePrompt = "Nimbral ScreenSaver is installed, but its GLUT library glut32.dll "
+                                       "cannot be used.\n\nWould you like to "
+                                       "put a working one in place?";
     for (const bool present : {false, true}) {
         for (const bool yes : {true, false}) {
             SCOPED_TRACE(std::string(present ? "unusable" : "missing") + (yes ? ", Yes" : ", No"));
@@ -484,7 +524,8 @@ TEST(InstallerLibraries, ARunBesideAGoodLibraryOffersToRepairTheInstalledOne)
                 expected = withTail(expected, {copy(besideProgram("glut32.dll"), libraryPath(f)), end()});
             EXPECT_EQ(fakeSystem.operations, expected);
             // A good library is there only after Yes.
-            EXPECT_EQ(fakeSystem.files.count(libraryPath(f)) == 1 && fakeSystem.contents.count(libraryPath(f)) == 0,
+            EXPECT_EQ(fakeSystem.files.count(libraryPath(f)) == 1 &&
+                          fakeSystem.contents.count(libraryPath(f)) == 0,
                       yes);
         }
     }
@@ -507,7 +548,8 @@ TEST(InstallerElevation, ARefusedCopyAsksForTheAdministratorsApprovalOnce)
     } cases[] = {
         {"the approved start did the work", ElevatedStart::kEnded, {end()}},
         {"the approval declined", ElevatedStart::kDeclined, {errorBox(declined), end()}},
-        {"no start made", ElevatedStart::kFailed,
+        {"no start made",
+         ElevatedStart::kFailed,
          {copyErrorBox(kSaverCopyError, kAccessDeniedReason, kAdministratorAdvice), end()}},
     };
     for (const auto& c : cases) {
@@ -516,10 +558,11 @@ TEST(InstallerElevation, ARefusedCopyAsksForTheAdministratorsApprovalOnce)
         fakeSystem.answerYes = true;
         fakeSystem.systemFolderNeedsAdministrator = true;
         fakeSystem.elevatedStart = c.outcome;
-        fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}, {besideProgram("glut32.dll"), {}}};
+        fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
+                            {besideProgram("glut32.dll"), {}}};
         runInstaller();
-        const Operations expected =
-            withTail(untilAsked(f), {copy(besideProgram("Install.exe"), saverPath(f)), lookUpProgram(), elevate()});
+        const Operations expected = withTail(
+            untilAsked(f), {copy(besideProgram("Install.exe"), saverPath(f)), lookUpProgram(), elevate()});
         EXPECT_EQ(fakeSystem.operations, withTail(expected, c.after));
         EXPECT_EQ(fakeSystem.files.count(saverPath(f)), 0u);
     }
@@ -543,7 +586,8 @@ TEST(InstallerElevation, TheElevatedStartInstallsWithoutAskingOrSaysWhatToDo)
         {"repairs", true, true, false,
          withTail(withTail(versionsCompared(f), sourcesFound(f, false)),
                   {copy(besideProgram("glut32.dll"), libraryPath(f)), end()})},
-        {"nothing to do", true, true, true, withTail(withTail(versionsCompared(f), sourcesFound(f, true)), {end()})},
+        {"nothing to do", true, true, true,
+         withTail(withTail(versionsCompared(f), sourcesFound(f, true)), {end()})},
         {"refused all the same", false, false, false,
          withTail(withTail(saverLookedAt(f), sourcesFound(f, false)),
                   {copy(besideProgram("Install.exe"), saverPath(f)), lookUpProgram(),
@@ -555,7 +599,8 @@ TEST(InstallerElevation, TheElevatedStartInstallsWithoutAskingOrSaysWhatToDo)
         fakeSystem.firstArgument = "/install";
         fakeSystem.systemFolderNeedsAdministrator = true;
         fakeSystem.elevated = c.elevated;
-        fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}, {besideProgram("glut32.dll"), {}}};
+        fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
+                            {besideProgram("glut32.dll"), {}}};
         if (c.saverInstalled)
             fakeSystem.files[saverPath(f)] = kRunningVersion;
         if (c.libraryInstalled)
@@ -581,11 +626,12 @@ TEST(InstallerUpdates, ACopyInUseSaysToCloseTheScreenSaverSettings)
     const Operations expected = withTail(withTail(versionsCompared(f), sourcesFound(f, true)),
                                          {ask(updatePrompt("0.9.0", "1.0.0")), clearMark(saverPath(f)),
                                           copy(besideProgram("Install.exe"), saverPath(f))});
-    EXPECT_EQ(fakeSystem.operations,
-              withTail(expected, {copyErrorBox(kSaverCopyError, kSharingViolationReason,
-                                               "Close the Screen Saver Settings (their preview runs the installed "
-                                               "copy), then run Install.exe again."),
-                                  end()}));
+    EXPECT_EQ(
+        fakeSystem.operations,
+        withTail(expected, {copyErrorBox(kSaverCopyError, kSharingViolationReason,
+                                         "Close the Screen Saver Settings (their preview runs the installed "
+                                         "copy), then run Install.exe again."),
+                            end()}));
 }
 
 // Before the first GLUT call: the library beside the program, else the system
@@ -605,12 +651,24 @@ TEST(GlutLibrary, EveryLibraryFaultGivesItsOwnBoxBeforeTheFirstGlutCall)
     } cases[] = {
         {"beside the program", true, true, std::nullopt, {}, ""},
         {"in the system folder", false, true, std::nullopt, {}, ""},
-        {"nowhere", false, false, notFound, {},
+        {"nowhere",
+         false,
+         false,
+         notFound,
+         {},
          std::string(kMissingGlutLibraryLine) + "\n" + notFound + "\n\n" + kMissingGlutLibraryAdvice},
-        {"not loadable", false, true, badFormat, {},
+        {"not loadable",
+         false,
+         true,
+         badFormat,
+         {},
          "Nimbral can't use the GLUT library " + libraryPath(f) + ".\nIt could not be loaded.\n" + badFormat +
              "\n\n" + kUnusableGlutLibraryAdvice},
-        {"lacking an entry point", true, false, std::nullopt, {"glutIdleFunc"},
+        {"lacking an entry point",
+         true,
+         false,
+         std::nullopt,
+         {"glutIdleFunc"},
          "Nimbral can't use the GLUT library " + besideProgram("glut32.dll") +
              ".\nIt lacks glutIdleFunc, which Nimbral draws with.\n\n" + kUnusableGlutLibraryAdvice},
     };

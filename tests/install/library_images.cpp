@@ -46,7 +46,8 @@ std::string libraryImage(const std::vector<std::string>& exports, LibraryImageSh
     put(section, 24, static_cast<std::uint32_t>(exports.size()), 4);
     put(section, 32, kSectionAddress + kExportDirectorySize, 4);
     for (std::size_t i = 0; i < exports.size(); ++i) {
-        put(section, kExportDirectorySize + 4 * i, kSectionAddress + static_cast<std::uint32_t>(section.size()), 4);
+        put(section, kExportDirectorySize + 4 * i,
+            kSectionAddress + static_cast<std::uint32_t>(section.size()), 4);
         section += exports[i];
         section += '\0';
     }

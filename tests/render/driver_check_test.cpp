@@ -41,8 +41,8 @@ std::vector<double> stateSnapshot()
                               GL_LIGHTING, GL_CULL_FACE, GL_DITHER, GL_POINT_SMOOTH})
         state.push_back(glIsEnabled(capability));
     for (GLenum pname : {GL_MATRIX_MODE, GL_BLEND_SRC, GL_BLEND_DST, GL_DRAW_BUFFER, GL_READ_BUFFER,
-                         GL_DEPTH_WRITEMASK, GL_FRONT_FACE, GL_FOG_MODE, GL_PACK_ALIGNMENT, GL_UNPACK_ALIGNMENT,
-                         GL_UNPACK_ROW_LENGTH, GL_TEXTURE_BINDING_2D})
+                         GL_DEPTH_WRITEMASK, GL_FRONT_FACE, GL_FOG_MODE, GL_PACK_ALIGNMENT,
+                         GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, GL_TEXTURE_BINDING_2D})
         integers(pname, 1);
     integers(GL_VIEWPORT, 4);
     integers(GL_SCISSOR_BOX, 4);
@@ -62,7 +62,8 @@ std::vector<double> stateSnapshot()
 {
     for (size_t i = 0; i < before.size(); ++i) {
         if (after[i] != before[i])
-            return ::testing::AssertionFailure() << "state value " << i << " was " << before[i] << ", is " << after[i];
+            return ::testing::AssertionFailure()
+                   << "state value " << i << " was " << before[i] << ", is " << after[i];
     }
     return ::testing::AssertionSuccess();
 }
@@ -237,7 +238,10 @@ TEST_F(FadeWayTest, ACandidateOneStepOffIsRefusedForBlackOverTheImage)
         {"one step darker", {darker}, FadeBlend::kBlackOverImage, 1.0f - kFadeAlpha},
         {"one step brighter", {brighter}, FadeBlend::kBlackOverImage, 1.0f - kFadeAlpha},
         {"the exact share", {exact}, FadeBlend::kConstantColour, 1.0f - kFadeAlpha},
-        {"one step darker, then the exact share", {darker, exact}, FadeBlend::kConstantColour, 1.0f - kFadeAlpha},
+        {"one step darker, then the exact share",
+         {darker, exact},
+         FadeBlend::kConstantColour,
+         1.0f - kFadeAlpha},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.candidates);

@@ -52,7 +52,8 @@ protected:
 
     // Runs `frames` frames of the script from a fresh start: the idle handler,
     // then the display handler, as GLUT calls them.
-    static Frames run(FadeArea area, TrailKeeping keeping, int frames, const Script& script, bool tilePoints = true)
+    static Frames run(FadeArea area, TrailKeeping keeping, int frames, const Script& script,
+                      bool tilePoints = true)
     {
         TrailOptions options;
         options.area = area;
@@ -78,7 +79,8 @@ protected:
         collectRecentTiles(TileAges{0, *driverFindings()->fadesUntilSettled}, corners);
         long long area = 0;
         for (size_t at = 0; at + 8 <= corners.size(); at += 8)
-            area += static_cast<long long>(corners[at + 2] - corners[at]) * (corners[at + 5] - corners[at + 1]);
+            area +=
+                static_cast<long long>(corners[at + 2] - corners[at]) * (corners[at + 5] - corners[at + 1]);
         return static_cast<double>(area) / (static_cast<double>(view.windowWidth) * view.windowHeight);
     }
 };
@@ -146,7 +148,8 @@ TEST_F(FadeAreaTest, LlvmpipeSettlesEveryValueAfterTwentyOneFades)
     EXPECT_EQ(fadesUntilSettled(readings, 3), 21);
     for (unsigned char value : readings.back())
         EXPECT_LE(value, 2) << "old trails settle at 2 of 255 or less";
-    EXPECT_EQ(driverFindings()->pointTileSize, kFadeTileSize) << "a point of the tile's size fades exactly that tile";
+    EXPECT_EQ(driverFindings()->pointTileSize, kFadeTileSize)
+        << "a point of the tile's size fades exactly that tile";
 }
 
 TEST_F(FadeAreaTest, UserSessionShowsTheSamePixelsEveryFrameWhicheverWayTrailsAreKept)
@@ -163,12 +166,16 @@ TEST_F(FadeAreaTest, UserSessionShowsTheSamePixelsEveryFrameWhicheverWayTrailsAr
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         const TrailKeeping keeping = way.keeping;
-        const Frames reference = run(FadeArea::kWholeWindow, keeping, kSessionFrames, userSession, way.points);
+        const Frames reference =
+            run(FadeArea::kWholeWindow, keeping, kSessionFrames, userSession, way.points);
         int partlyFaded = 0;
-        const Frames tiled = run(FadeArea::kDrawnTiles, keeping, kSessionFrames, [&](int frame) {
-            userSession(frame);
-            partlyFaded += frame > 0 && recentShare() < 0.75 ? 1 : 0;
-        }, way.points);
+        const Frames tiled = run(
+            FadeArea::kDrawnTiles, keeping, kSessionFrames,
+            [&](int frame) {
+                userSession(frame);
+                partlyFaded += frame > 0 && recentShare() < 0.75 ? 1 : 0;
+            },
+            way.points);
         EXPECT_TRUE(samePictures(reference, tiled));
         EXPECT_GT(litPixels(reference[100]), 5000) << "trails are on screen";
         EXPECT_GT(partlyFaded, 100) << "the fade skipped a good part of the window in many frames";
@@ -178,24 +185,28 @@ TEST_F(FadeAreaTest, UserSessionShowsTheSamePixelsEveryFrameWhicheverWayTrailsAr
 TEST_F(FadeAreaTest, SkippingOneRecentTileIsCaught)
 {
     constexpr int kSkippedFrame = 100;
-    const Frames reference = run(FadeArea::kWholeWindow, TrailKeeping::kBackBuffer, kSkippedFrame + 1, userSession);
+    const Frames reference =
+        run(FadeArea::kWholeWindow, TrailKeeping::kBackBuffer, kSkippedFrame + 1, userSession);
     // The tile with most pixels above where the fade leaves them, just before the frame.
     const std::vector<GLubyte>& before = reference[kSkippedFrame - 1];
     const int columns = (kWidth + kFadeTileSize - 1) / kFadeTileSize;
-    std::vector<int> changing(static_cast<size_t>(columns) * ((kHeight + kFadeTileSize - 1) / kFadeTileSize), 0);
+    std::vector<int> changing(static_cast<size_t>(columns) * ((kHeight + kFadeTileSize - 1) / kFadeTileSize),
+                              0);
     for (size_t pixel = 0; pixel < before.size() / 3; ++pixel) {
         const int x = static_cast<int>(pixel % kWidth), y = static_cast<int>(pixel / kWidth);
         const bool above = before[pixel * 3] > 2 || before[pixel * 3 + 1] > 2 || before[pixel * 3 + 2] > 2;
         changing[static_cast<size_t>(y / kFadeTileSize) * columns + x / kFadeTileSize] += above ? 1 : 0;
     }
-    const int chosen = static_cast<int>(std::max_element(changing.begin(), changing.end()) - changing.begin());
+    const int chosen =
+        static_cast<int>(std::max_element(changing.begin(), changing.end()) - changing.begin());
     ASSERT_GT(changing[chosen], 100);
 
-    const Frames tiled = run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSkippedFrame + 1, [&](int frame) {
-        userSession(frame);
-        if (frame == kSkippedFrame)
-            forgetTileDrawing(chosen % columns, chosen / columns);
-    });
+    const Frames tiled =
+        run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSkippedFrame + 1, [&](int frame) {
+            userSession(frame);
+            if (frame == kSkippedFrame)
+                forgetTileDrawing(chosen % columns, chosen / columns);
+        });
     EXPECT_TRUE(samePictures({reference.begin(), reference.end() - 1}, {tiled.begin(), tiled.end() - 1}));
     const ImageDifference difference = compareImages(reference.back(), tiled.back(), kWidth, kHeight);
     EXPECT_GT(difference.differingPixels, 50);
@@ -247,7 +258,8 @@ TEST_F(FadeAreaTest, EdgeScenesLeaveNothingUnfadedThatShouldFade)
         };
         const Frames reference = run(FadeArea::kWholeWindow, TrailKeeping::kBackBuffer, 40, script);
         EXPECT_GT(litPixels(reference[20]), 0);
-        EXPECT_TRUE(samePictures(reference, run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, 40, script)));
+        EXPECT_TRUE(
+            samePictures(reference, run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, 40, script)));
     }
 }
 
@@ -272,13 +284,15 @@ TEST_F(FadeAreaTest, WindowsOfNoHeightAndBackStartTheTilesAfresh)
 TEST_F(FadeAreaTest, WithoutTheBlendColourBlackOverTheImageFadesToTheSamePictures)
 {
     ASSERT_EQ(driverFindings()->fadeWay.blend, FadeBlend::kConstantColour);
-    const Frames cheapest = run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
+    const Frames cheapest =
+        run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
     useDriverFunctionLookup(noDriverFunction);
     forgetDriverFindings();
     onReshape(kWidth, kHeight);
     const FadeBlend withoutFunction = driverFindings()->fadeWay.blend;
     const std::optional<int> settling = driverFindings()->fadesUntilSettled;
-    const Frames fallback = run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
+    const Frames fallback =
+        run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
     useDriverFunctionLookup(driverFunction);
     forgetDriverFindings();
     onReshape(kWidth, kHeight);

@@ -63,18 +63,24 @@ TEST(FadeSettling, DriverBehavioursGiveTheirCountOrFadeEverything)
         {"a fade that changes nothing", [](int v, int, int, int) { return v; }, 0},
         // Rounding up: 1 and 2 go on swapping places for ever.
         {"a value that never settles",
-         [](int v, int x, int r, int c) { return v == 1 ? 2 : v == 2 ? 1 : roundToNearest(v, x, r, c); },
+         [](int v, int x, int r, int c) { return v == 1   ? 2
+                                                 : v == 2 ? 1
+                                                          : roundToNearest(v, x, r, c); },
          std::nullopt},
         // Ordered dithering: the same value fades by one more or less by place.
         {"dithered by place",
          [](int v, int x, int r, int) { return static_cast<int>(v * 0.8 + ((x + r) % 2 ? 0.75 : 0.25)); },
          std::nullopt},
         {"one channel rounds otherwise",
-         [](int v, int x, int r, int c) { return c == 1 ? truncateTowardsZero(v, x, r, c) : roundToNearest(v, x, r, c); },
+         [](int v, int x, int r, int c) {
+             return c == 1 ? truncateTowardsZero(v, x, r, c) : roundToNearest(v, x, r, c);
+         },
          21},
         // Rounds otherwise at a few places only: rare, and still caught.
         {"depends on the place now and then",
-         [](int v, int x, int r, int c) { return roundToNearest(v, x, r, c) - (x % 7 == 0 && v > 100 ? 1 : 0); },
+         [](int v, int x, int r, int c) {
+             return roundToNearest(v, x, r, c) - (x % 7 == 0 && v > 100 ? 1 : 0);
+         },
          std::nullopt},
     };
     for (const Case& c : cases) {

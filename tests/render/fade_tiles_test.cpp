@@ -39,7 +39,8 @@ std::vector<int> tilesOf(const std::vector<PixelBox>& boxes, int width, int heig
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             for (const PixelBox& box : boxes) {
-                const int left = std::max(box.left, 0) / tile, right = (std::min(box.right, width) - 1) / tile;
+                const int left = std::max(box.left, 0) / tile,
+                          right = (std::min(box.right, width) - 1) / tile;
                 const int bottom = row(std::max(box.bottom, 0)), top = row(std::min(box.top, height) - 1);
                 if (box.left < box.right && box.bottom < box.top && box.right > 0 && box.top > 0 &&
                     box.left < width && box.bottom < height && x / tile >= left && x / tile <= right &&
@@ -61,11 +62,20 @@ TEST(FadeTiles, RectanglesCoverTheRecentTilesExactlyOnce)
         std::vector<PixelBox> boxes;
     } cases[] = {
         {"one pixel", 100, 70, 16, {{40, 30, 41, 31}}},
-        {"boxes over tile edges, partial tiles at the right and bottom edges", 100, 70, 16,
+        {"boxes over tile edges, partial tiles at the right and bottom edges",
+         100,
+         70,
+         16,
          {{0, 0, 17, 5}, {90, 60, 200, 300}, {33, 20, 64, 50}}},
-        {"runs of one extent in rows above each other, and of others", 130, 130, 32,
+        {"runs of one extent in rows above each other, and of others",
+         130,
+         130,
+         32,
          {{0, 0, 70, 100}, {100, 40, 130, 50}, {64, 0, 65, 1}}},
-        {"off the window on every side", 64, 64, 16,
+        {"off the window on every side",
+         64,
+         64,
+         16,
          {{-50, -50, -1, 10}, {64, 0, 90, 64}, {10, 70, 20, 80}, {-5, -5, 1, 1}}},
         {"a box with nothing in it", 64, 64, 16, {{10, 10, 10, 20}, {30, 30, 20, 40}}},
         {"one pixel window", 1, 1, 32, {{-3, -3, 4, 4}}},
@@ -89,7 +99,10 @@ TEST(FadeTiles, PointsAndEdgeRectanglesCoverTheRecentTilesExactlyOnce)
         int width, height;
         std::vector<PixelBox> boxes;
     } cases[] = {
-        {"tiles cut by the right and bottom edges", 100, 70, {{0, 0, 17, 5}, {90, 60, 200, 300}, {33, 20, 64, 50}}},
+        {"tiles cut by the right and bottom edges",
+         100,
+         70,
+         {{0, 0, 17, 5}, {90, 60, 200, 300}, {33, 20, 64, 50}}},
         {"a window of whole tiles", 64, 48, {{-5, -5, 70, 3}, {20, 40, 21, 41}}},
         {"a window smaller than a tile", 10, 10, {{2, 2, 3, 3}}},
     };
@@ -104,13 +117,15 @@ TEST(FadeTiles, PointsAndEdgeRectanglesCoverTheRecentTilesExactlyOnce)
         collectRecentTileCentres({0, 0}, centres, corners);
         // A point of the tile's size covers the square around its centre.
         for (size_t at = 0; at + 2 <= centres.size(); at += 2) {
-            const int left = static_cast<int>(centres[at]) - 8, bottom = static_cast<int>(centres[at + 1]) - 8;
+            const int left = static_cast<int>(centres[at]) - 8,
+                      bottom = static_cast<int>(centres[at + 1]) - 8;
             EXPECT_EQ(centres[at], left + 8.0f);
             EXPECT_LE(left + 16, c.width) << "whole inside the window";
             EXPECT_GE(bottom, 0) << "whole inside the window";
             EXPECT_LE(bottom + 16, c.height) << "whole inside the window";
             EXPECT_EQ((c.height - bottom) % 16, 0) << "rows counted from the top";
-            corners.insert(corners.end(), {left, bottom, left + 16, bottom, left + 16, bottom + 16, left, bottom + 16});
+            corners.insert(corners.end(),
+                           {left, bottom, left + 16, bottom, left + 16, bottom + 16, left, bottom + 16});
         }
         EXPECT_EQ(coverage(corners, c.width, c.height), tilesOf(c.boxes, c.width, c.height, 16));
     }
@@ -151,7 +166,8 @@ TEST(FadeTiles, TilesStayRecentForTheGivenFramesAndStartCleanAfterAReshape)
     forgetTileDrawing(1, 0);
     forgetTileDrawing(9, 9);  // outside: ignored
     collectRecentTiles({0, 0}, corners);
-    EXPECT_EQ(coverage(corners, 64, 64), tilesOf({{0, 0, 16, 16}, {32, 0, 64, 16}, {0, 16, 64, 64}}, 64, 64, 16));
+    EXPECT_EQ(coverage(corners, 64, 64),
+              tilesOf({{0, 0, 16, 16}, {32, 0, 64, 16}, {0, 16, 64, 64}}, 64, 64, 16));
 
     startFadeTiles(64, 0, 16);
     startTileFrame();
@@ -184,8 +200,8 @@ SceneToWindow cameraView()
 
 PixelBox square(float x, float y, float z, float half, int margin = kPolygonMarginPixels)
 {
-    const ScenePoint corners[] = {{x - half, y - half, z}, {x + half, y - half, z}, {x + half, y + half, z},
-                                  {x - half, y + half, z}};
+    const ScenePoint corners[] = {
+        {x - half, y - half, z}, {x + half, y - half, z}, {x + half, y + half, z}, {x - half, y + half, z}};
     return projectedBounds(cameraView(), corners, 4, margin);
 }
 
@@ -214,7 +230,8 @@ TEST(DrawnArea, SquaresProjectToTheirPixelsWithAMargin)
     // at eye distance 1.1 shows at y = 150 - 0.1 / 1.1 * 362 = 117; the upper
     // one is cut off where the square crosses the plane, at y = -1/15:
     // 150 - 362 / 15 = 126. Its corners, projected, would span far more.
-    const ScenePoint across[] = {{-0.1f, -0.1f, 1.9f}, {0.1f, -0.1f, 1.9f}, {0.1f, 0.1f, 2.5f}, {-0.1f, 0.1f, 2.5f}};
+    const ScenePoint across[] = {
+        {-0.1f, -0.1f, 1.9f}, {0.1f, -0.1f, 1.9f}, {0.1f, 0.1f, 2.5f}, {-0.1f, 0.1f, 2.5f}};
     const PixelBox cut = projectedBounds(cameraView(), across, 4, kPolygonMarginPixels);
     EXPECT_EQ(cut.bottom, 117 - kPolygonMarginPixels);
     EXPECT_EQ(cut.top, 126 + kPolygonMarginPixels);

@@ -79,13 +79,14 @@ int brightPixels(const std::vector<GLubyte>& image)
     return count;
 }
 
-::testing::AssertionResult samePicture(const std::vector<GLubyte>& expected, const std::vector<GLubyte>& actual)
+::testing::AssertionResult samePicture(const std::vector<GLubyte>& expected,
+                                       const std::vector<GLubyte>& actual)
 {
     const ImageDifference difference = compareImages(expected, actual, kWidth, kHeight);
     if (difference.differingPixels == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << difference.differingPixels << " pixels differ, by up to "
-                                         << difference.largestChannelDelta;
+    return ::testing::AssertionFailure()
+           << difference.differingPixels << " pixels differ, by up to " << difference.largestChannelDelta;
 }
 
 }  // namespace
@@ -140,7 +141,12 @@ TEST_F(FrameRestTest, WhatChangesThePictureBringsFramesBackAndNothingElseDoes)
         {"b", [] { onKeyboard(kKeyBox, 0, 0); }, true},
         {"f", [] { onKeyboard(kKeyFog, 0, 0); }, true},
         {"r", [] { onKeyboard(kKeyReseed, 0, 0); }, true},
-        {"a drag", [] { onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 10); onMotion(11, 10); }, true},
+        {"a drag",
+         [] {
+             onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 10);
+             onMotion(11, 10);
+         },
+         true},
         {"a new size", [] { openTestWindow(kWidth - 20, kHeight); }, true},
         {"the window shown again", [] { pictureChanged(); }, true},
         {"x", [] { onKeyboard('x', 0, 0); }, false},

@@ -96,9 +96,9 @@ TEST_F(FrameTest, RedFollowsTheProductOfTheVelocityComponents)
         float vx, vy, vz;
         int red;
     } cases[] = {
-        {1e-3f, 1e-2f, 1e-2f, 255},   // product 1e-7: full red
-        {-1e-2f, 1e-2f, 1e-2f, 0},    // negative product: none however fast
-        {5e-3f, 1e-2f, 1e-3f, 128},   // product 5e-8: half
+        {1e-3f, 1e-2f, 1e-2f, 255},  // product 1e-7: full red
+        {-1e-2f, 1e-2f, 1e-2f, 0},   // negative product: none however fast
+        {5e-3f, 1e-2f, 1e-3f, 128},  // product 5e-8: half
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.red);

@@ -72,7 +72,7 @@ bool sameSpritePicture(const ImageDifference& difference, int pixels)
 }
 
 const Scene kScenes[] = {
-    {0.0f, 0.0f, false, false},  {20.0f, 30.0f, true, false},   {-75.5f, 410.0f, false, true},
+    {0.0f, 0.0f, false, false},     {20.0f, 30.0f, true, false}, {-75.5f, 410.0f, false, true},
     {1000.0f, -725.5f, true, true}, {90.0f, 0.0f, false, false}, {-180.0f, 270.0f, true, false},
 };
 
@@ -126,9 +126,9 @@ TEST_F(SpriteBatchTest, ComparisonCatchesOneSpriteMovedOrRecoloured)
     EXPECT_FALSE(sameSpritePicture(recoloured, kWidth * kHeight)) << recoloured.largestCluster;
 
     set[chosen] = original;
-    EXPECT_TRUE(sameSpritePicture(
-        compareImages(reference, frameFromBlack(SpriteDrawing::kBatched), kWidth, kHeight),
-        kWidth * kHeight));
+    EXPECT_TRUE(
+        sameSpritePicture(compareImages(reference, frameFromBlack(SpriteDrawing::kBatched), kWidth, kHeight),
+                          kWidth * kHeight));
 }
 
 TEST(SpriteBatch, BillboardAxesAreTheInverseSceneRotation)

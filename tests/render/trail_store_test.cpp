@@ -82,7 +82,8 @@ TEST_F(TrailStoreTest, XvfbKeepsTheBackBufferAndTheMarksAreClearedAfterwards)
 {
     EXPECT_NE(probeDriver(kFadeTileSize).backBuffer, BackBufferAfterSwap::kLost);
     ASSERT_TRUE(driverFindings().has_value());
-    EXPECT_NE(driverFindings()->backBuffer, BackBufferAfterSwap::kLost) << "the first reshape chose the back buffer";
+    EXPECT_NE(driverFindings()->backBuffer, BackBufferAfterSwap::kLost)
+        << "the first reshape chose the back buffer";
     onReshape(kWidth, kHeight);
     for (Rgb pixel : {frontPixel(0, 0), backPixel(0, 0)}) {
         EXPECT_EQ(pixel.r + pixel.g + pixel.b, 0);

@@ -23,10 +23,16 @@ int displayCount = 0;
 // Whether the window's loop would make idle calls, as GLUT's loop sets its idle
 // handler when told of a rest; tests call onIdle themselves.
 bool idleCallsWanted = true;
-void noteRestChanged() { idleCallsWanted = !pictureResting(); }
+void noteRestChanged()
+{
+    idleCallsWanted = !pictureResting();
+}
 
 void ignoreDisplay() {}
-void countDisplay() { ++displayCount; }
+void countDisplay()
+{
+    ++displayCount;
+}
 
 Rgb glPixel(GLenum buffer, int x, int y)
 {

@@ -53,8 +53,8 @@ ImageDifference compareImages(const std::vector<GLubyte>& expected, const std::v
     }
     for (size_t pixel = 0; pixel < marked.size(); ++pixel) {
         if (marked[pixel])
-            difference.largestCluster = std::max(
-                difference.largestCluster, takeCluster(marked, width, height, static_cast<int>(pixel)));
+            difference.largestCluster = std::max(difference.largestCluster,
+                                                 takeCluster(marked, width, height, static_cast<int>(pixel)));
     }
     return difference;
 }

@@ -123,8 +123,8 @@ ChildProcess startPrivateXServer(std::string& display)
     // Xvfb writes the display's number to the descriptor given once it listens;
     // that is standard output here, shared with its messages in the output file.
     // It never resets, so no client is turned away while it would.
-    ChildProcess server = startProcess("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24",
-                                                         "-nolisten", "tcp", "-noreset"});
+    ChildProcess server = startProcess(
+        "/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (display.empty() && std::chrono::steady_clock::now() < deadline && isRunning(server)) {
         std::istringstream lines(processOutput(server));

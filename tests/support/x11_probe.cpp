@@ -92,10 +92,10 @@ Window createPlainWindow(int x, int y, int width, int height, bool inputOnly)
     const int screen = DefaultScreen(display);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = WhitePixel(display, screen);
-    const Window window = XCreateWindow(
-        display, RootWindow(display, screen), x, y, static_cast<unsigned>(width),
-        static_cast<unsigned>(height), 0, inputOnly ? 0 : CopyFromParent,
-        inputOnly ? InputOnly : InputOutput, CopyFromParent, inputOnly ? 0 : CWBackPixel, &attributes);
+    const Window window = XCreateWindow(display, RootWindow(display, screen), x, y,
+                                        static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                        inputOnly ? 0 : CopyFromParent, inputOnly ? InputOnly : InputOutput,
+                                        CopyFromParent, inputOnly ? 0 : CWBackPixel, &attributes);
     XMapWindow(display, window);
     XSync(display, False);
     return window;

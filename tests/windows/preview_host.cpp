@@ -77,8 +77,8 @@ BOOL CALLBACK describeChild(HWND child, LPARAM report)
     ScreenToClient(host, &corner);
     RECT client{};
     GetClientRect(child, &client);
-    *reinterpret_cast<std::string*>(report) += "; " + programOf(child) + " " + std::to_string(corner.x) + "," +
-                                               std::to_string(corner.y) + " " + sizeOf(client);
+    *reinterpret_cast<std::string*>(report) += "; " + programOf(child) + " " + std::to_string(corner.x) +
+                                               "," + std::to_string(corner.y) + " " + sizeOf(client);
     return TRUE;
 }
 
@@ -163,8 +163,8 @@ int main()
     hostClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     hostClass.lpszClassName = L"PreviewHost";
     RegisterClassExW(&hostClass);
-    host = CreateWindowExW(0, L"PreviewHost", L"Preview host", WS_OVERLAPPEDWINDOW, 100, 100, 300, 300, nullptr,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
+    host = CreateWindowExW(0, L"PreviewHost", L"Preview host", WS_OVERLAPPEDWINDOW, 100, 100, 300, 300,
+                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (host == nullptr) {
         answer("no window");
         return 1;

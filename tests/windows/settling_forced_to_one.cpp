@@ -6,7 +6,8 @@
 // definitions are never pulled in.
 #include "render/trails/fade_settling.h"
 
-std::optional<int> fadesUntilSettled(const std::vector<std::vector<unsigned char>>& /*readings*/, int /*channels*/)
+std::optional<int> fadesUntilSettled(const std::vector<std::vector<unsigned char>>& /*readings*/,
+                                     int /*channels*/)
 {
     return 1;
 }
