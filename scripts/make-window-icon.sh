@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
   echo
   echo "#include <cstdint>"
   echo
+  echo "// Eight pixels a line, as written here, not as the formatter would fold them."
+  echo "// clang-format off"
   echo "constexpr std::uint32_t kWindowIcon[] = {"
   for size in 16 32 48; do
     echo "    $size, $size,"
@@ -20,4 +22,5 @@ cd "$(dirname "$0")/.."
       awk '{printf "%s0x%s%s%s%s,", (NR % 8 == 1 ? "    " : " "), $4, $1, $2, $3} NR % 8 == 0 {print ""}'
   done
   echo "};"
+  echo "// clang-format on"
 } >app/window_icon.h
