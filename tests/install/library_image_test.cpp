@@ -66,6 +66,7 @@ TEST(LibraryImage, ReadsTheExportedNamesOfA64BitLibraryOnly)
         {"ARM64 library", libraryImage(glut, {kMachineArm64, kFormatPe32Plus, true}), std::nullopt},
         {"IA-64 library", libraryImage(glut, {kMachineIa64, kFormatPe32Plus, true}), std::nullopt},
         {"x86 library marked PE32+", libraryImage(glut, {kMachineX86, kFormatPe32Plus, true}), std::nullopt},
+        {"machine 0x8660, a bit from x64", libraryImage(glut, {0x8660, kFormatPe32Plus, true}), std::nullopt},
         {"x64 library marked PE32", libraryImage(glut, {kMachineX64, kFormatPe32, true}), std::nullopt},
         {"empty file", "", std::nullopt},
         {"text file", "This is not a library.\r\n", std::nullopt},
