@@ -3,8 +3,9 @@
 # end-to-end tests under Xvfb, the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Debian package checked, installed, run and
 # removed, two clean builds of the package compared, bounded fuzzing runs of
-# the run-mode decision and the start request, and the Windows folder,
-# cross-built here, under Wine and built twice more to compare.
+# the run-mode decision, the start request and the reader of a library's
+# headers, and the Windows folder, cross-built here, under Wine and built twice
+# more to compare.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,6 +58,16 @@ stage "the Windows folder"
 scripts/install-deps.sh g++-mingw-w64-x86-64 dpkg-dev icoutils
 scripts/install-deps.sh --with-recommends wine wine64
 scripts/build-windows.sh
+# The reader of a library's headers and exports, which the installer runs on
+# any glut32.dll beside it or in the system folder, seeded with the test's
+# library images and the glut32.dll just built.
+echo "== Fuzzing the reader of a library's headers and exports for 30 s"
+seeds=$(mktemp -d)
+build-fuzz/tests/library_image_seeds "$seeds"
+cp out/windows/dist/glut32.dll "$seeds/"
+build-fuzz/tests/library_image_fuzz -dict=tests/fuzz/library_image.dict -max_total_time="30" \
+  -print_final_stats=1 "$seeds" 2>&1 | tail -n 3
+rm -rf "$seeds"
 tests/windows/package_check.sh out/windows/Nimbral-*-windows-x64.zip build/nimbral
 "${xvfb[@]}" tests/windows/wine_e2e.sh out/windows/dist
 scripts/check-reproducible.sh windows

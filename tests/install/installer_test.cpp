@@ -439,7 +439,7 @@ TEST(InstallerLibraries, OnlyALibraryThatPassesTheCheckIsCopiedOrKept)
 {
     const std::string f = kWineSystemFolder;
     const std::string text = "not a library\r\n";
-    const std::string thirtyTwoBit = libraryImage({"glutInit"}, {kMachineX86, true});
+    const std::string thirtyTwoBit = libraryImage({"glutInit"}, k32BitLibrary);
     const std::string incomplete = glutLibraryImageWithout("glutSwapBuffers");
     const std::string notLoadable = "It could not be loaded: it is not a 64-bit Windows library.";
     const std::string lacks = "It lacks glutSwapBuffers, which Nimbral draws with.";

@@ -37,7 +37,7 @@ std::string libraryImage(const std::vector<std::string>& exports, LibraryImageSh
     put(image, coff + 16, kOptionalHeaderSize, 2);
     put(image, coff + 18, shape.markedAsDll ? 0x2022 : 0x0022, 2);
     const std::size_t optional = coff + 20;
-    put(image, optional, shape.machine == kMachineX64 ? 0x20b : 0x10b, 2);
+    put(image, optional, shape.format, 2);
     put(image, optional + 108, 16, 4);  // data directories
     put(image, optional + 112, kSectionAddress, 4);
 

@@ -8,9 +8,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <vector>
 
+#include "app/frame_output.h"
 #include "app/view_state.h"
 #include "render/frame.h"
 #include "render/render_state.h"
@@ -84,6 +86,85 @@ void useGlStartValues()
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// Stand-ins for the driver's swap, handed to the frame output as a loop hands
+// over its own: each shows the back buffer through GLUT's swap, then leaves in
+// the back buffer what its kind of driver would. The images are whole windows,
+// read and written in a plain state of their own, whatever state the caller
+// swaps in.
+struct StandInSwap {
+    // Images shown earlier that come back into the back buffer, oldest first:
+    // none for a swap that copies, one for two buffers exchanged, two for three
+    // buffers in turn.
+    std::deque<std::vector<GLubyte>> held;
+    // The back buffer painted over after the swap, as where it is undefined.
+    bool paintsOver = false;
+};
+StandInSwap standInSwap;
+
+void beginPlainPixels()
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    for (GLenum capability : {GL_BLEND, GL_FOG, GL_TEXTURE_2D, GL_DEPTH_TEST, GL_ALPHA_TEST, GL_SCISSOR_TEST,
+                              GL_STENCIL_TEST, GL_LIGHTING, GL_DITHER})
+        glDisable(capability);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDrawBuffer(GL_BACK);
+    glReadBuffer(GL_BACK);
+    glViewport(0, 0, view.windowWidth, view.windowHeight);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelTransferf(GL_RED_SCALE, 1.0f);
+    glPixelZoom(1.0f, 1.0f);
+    for (GLenum matrix : {GL_PROJECTION, GL_MODELVIEW}) {
+        glMatrixMode(matrix);
+        glPushMatrix();
+        glLoadIdentity();
+    }
+}
+
+void endPlainPixels()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+std::vector<GLubyte> backImage()
+{
+    std::vector<GLubyte> image(static_cast<size_t>(view.windowWidth) * view.windowHeight * 3);
+    beginPlainPixels();
+    glReadPixels(0, 0, view.windowWidth, view.windowHeight, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+    endPlainPixels();
+    return image;
+}
+
+void putBackImage(const std::vector<GLubyte>& image)
+{
+    beginPlainPixels();
+    glRasterPos2f(-1.0f, -1.0f);
+    glDrawPixels(view.windowWidth, view.windowHeight, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+    endPlainPixels();
+}
+
+void swapThroughStandIn()
+{
+    const std::vector<GLubyte> shown = backImage();
+    glutSwapBuffers();
+    if (!standInSwap.held.empty()) {
+        putBackImage(standInSwap.held.front());
+        standInSwap.held.pop_front();
+        standInSwap.held.push_back(shown);
+    }
+    if (standInSwap.paintsOver)
+        putBackImage(std::vector<GLubyte>(shown.size(), 255));
+}
+
 class DriverCheckTest : public ::testing::Test {
 protected:
     void SetUp() override { startFreshScene(kWidth, kHeight); }
@@ -146,7 +227,8 @@ TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheSta
         c.set();
         const std::vector<double> before = stateSnapshot();
         const DriverFindings found = probeDriver(kFadeTileSize);
-        EXPECT_NE(found.backBuffer, BackBufferAfterSwap::kLost);
+        // Xvfb's swap copies the back buffer into the window and leaves it as it was.
+        EXPECT_EQ(found.backBuffer, BackBufferAfterSwap::kShownFrame);
         // Rounded to nearest, as the frames' fade on llvmpipe: 255, 204, 163, ... 3, 2.
         EXPECT_EQ(found.fadesUntilSettled, 21);
         EXPECT_EQ(found.pointTileSize, kFadeTileSize);
@@ -172,8 +254,37 @@ TEST_F(DriverCheckTest, TheFirstReshapeBeforeTheRenderStateMeasuredTheFramesCoun
     // The test window's first reshape runs before initRenderState, in the order
     // of start-up when the window system sends the size during the restyling.
     ASSERT_TRUE(driverFindings().has_value());
+    EXPECT_EQ(driverFindings()->backBuffer, BackBufferAfterSwap::kShownFrame);
     EXPECT_EQ(driverFindings()->fadesUntilSettled, 21);
     EXPECT_EQ(driverFindings()->pointTileSize, kFadeTileSize);
+}
+
+// What the back buffer holds after a swap is told from what each kind of swap
+// leaves there: the image itself after one that copies, the one before after
+// two buffers exchanged, and neither after three buffers in turn or a buffer
+// painted over.
+TEST_F(DriverCheckTest, TheBackBufferAfterASwapIsWhatEachKindOfSwapLeaves)
+{
+    const std::vector<GLubyte> black(static_cast<size_t>(kWidth) * kHeight * 3, 0);
+    const struct {
+        const char* swap;
+        int held;
+        bool paintsOver;
+        BackBufferAfterSwap answer;
+    } cases[] = {
+        {"copies", 0, false, BackBufferAfterSwap::kShownFrame},
+        {"exchanges two buffers", 1, false, BackBufferAfterSwap::kFrameBefore},
+        {"turns three buffers", 2, false, BackBufferAfterSwap::kLost},
+        {"paints the back buffer over", 0, true, BackBufferAfterSwap::kLost},
+    };
+    const FrameOutput driversOwn = frameOutput;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.swap);
+        standInSwap = StandInSwap{std::deque<std::vector<GLubyte>>(c.held, black), c.paintsOver};
+        useFrameOutput({swapThroughStandIn, driversOwn.postRedisplay, driversOwn.restChanged});
+        EXPECT_EQ(probeDriver(kFadeTileSize).backBuffer, c.answer);
+        useFrameOutput(driversOwn);
+    }
 }
 
 TEST_F(DriverCheckTest, AFadeUnlikeTheFramesIsRefusedSoTheWholeWindowIsFaded)

@@ -80,9 +80,10 @@ protected:
 
 TEST_F(TrailStoreTest, XvfbKeepsTheBackBufferAndTheMarksAreClearedAfterwards)
 {
-    EXPECT_NE(probeDriver(kFadeTileSize).backBuffer, BackBufferAfterSwap::kLost);
+    // Its swap copies the back buffer into the window and leaves it as it was.
+    EXPECT_EQ(probeDriver(kFadeTileSize).backBuffer, BackBufferAfterSwap::kShownFrame);
     ASSERT_TRUE(driverFindings().has_value());
-    EXPECT_NE(driverFindings()->backBuffer, BackBufferAfterSwap::kLost)
+    EXPECT_EQ(driverFindings()->backBuffer, BackBufferAfterSwap::kShownFrame)
         << "the first reshape chose the back buffer";
     onReshape(kWidth, kHeight);
     for (Rgb pixel : {frontPixel(0, 0), backPixel(0, 0)}) {
