@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/version.h"
 #include "install/glut_library.h"
 #include "install/installer.h"
 #include "tests/install/fake_install_platform.h"
@@ -334,6 +335,126 @@ TEST(InstallerRuns, AfterInstallingTheNextStartGoesOnWithoutABox)
     runInstaller();
     EXPECT_EQ(fakeSystem.operations,
               withTail(versionsCompared(kWineSystemFolder), sourcesFound(kWineSystemFolder, true)));
+}
+
+// The first question names the version of the program that runs, as its
+// version resource carries it (made from the project's version), in the form
+// of the update question and the about box; the project's version where the
+// resource cannot be read.
+TEST(InstallerRuns, TheFirstQuestionNamesTheRunningReleasesVersion)
+{
+    const struct {
+        const char* what;
+        std::optional<FileVersion> running;
+        std::string named;
+    } cases[] = {
+        {"a later release", FileVersion{{1, 1, 0, 0}}, "1.1.0"},
+        {"a build number", FileVersion{{2, 0, 3, 7}}, "2.0.3.7"},
+        {"no version resource", std::nullopt, NIMBRAL_VERSION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(kWineSystemFolder);
+        fakeSystem.files = {{besideProgram("Install.exe"), c.running}, {besideProgram("glut32.dll"), {}}};
+        runInstaller();
+        EXPECT_EQ(fakeSystem.operations.at(fakeSystem.operations.size() - 2),
+                  ask("Nimbral ScreenSaver " + c.named +
+                      " is not currently installed.\n\nWould you like to install it?"));
+    }
+}
+
+// A second start while another installer asks or copies (a double-click made
+// twice) shows nothing, neither the question nor a box about the library, and
+// ends with 0.
+TEST(InstallerRuns, ASecondInstallerWhileTheFirstRunsShowsNothing)
+{
+    const std::string f = kWineSystemFolder;
+    const struct {
+        const char* what;
+        bool librarySource;
+        Operations looked;
+    } cases[] = {
+        {"the question", true, withTail(runningVersionRead(f), sourcesFound(f, false))},
+        {"the box of a missing library", false,
+         withTail(runningVersionRead(f), sourcesFound(f, false, false))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(f);
+        fakeSystem.answerYes = true;
+        fakeSystem.anotherInstallerRuns = true;
+        fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}};
+        if (c.librarySource)
+            fakeSystem.files[besideProgram("glut32.dll")] = std::nullopt;
+        runInstaller();
+        EXPECT_EQ(fakeSystem.operations, withTail(c.looked, {lock(), end()}));
+    }
+}
+
+// Files extracted by Explorer from a downloaded zip carry the download's mark,
+// which a copy takes along: no installed file keeps it, whichever start copied
+// it, and the files the user extracted keep theirs.
+TEST(InstallerRuns, NoInstalledFileKeepsTheDownloadMark)
+{
+    const std::set<std::string> sources{besideProgram("Install.exe"), besideProgram("glut32.dll")};
+    for (const bool needsApproval : {false, true}) {
+        SCOPED_TRACE(needsApproval ? "copied by the approved start" : "copied by the user's start");
+        resetFakeSystem(kWineSystemFolder);
+        fakeSystem.answerYes = true;
+        fakeSystem.systemFolderNeedsAdministrator = needsApproval;
+        fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
+                            {besideProgram("glut32.dll"), {}}};
+        fakeSystem.downloadMarked = sources;
+        runInstaller();
+        EXPECT_EQ(fakeSystem.files.count(saverPath(kWineSystemFolder)), 1u);
+        EXPECT_EQ(fakeSystem.files.count(libraryPath(kWineSystemFolder)), 1u);
+        EXPECT_EQ(fakeSystem.downloadMarked, sources);
+    }
+}
+
+// Where a box tells the user to run the installer again, it names the file that
+// ran, as a browser names a second download.
+TEST(InstallerBoxes, NameTheInstallerByItsOwnFileName)
+{
+    const std::string program = "D:\\Saver\\Nimbral (1).exe";
+    const std::string f = kWineSystemFolder;
+    const struct {
+        const char* what;
+        bool librarySource;
+        bool needsApproval;
+        ElevatedStart start;
+        bool saverInUse;
+        std::string said;
+    } cases[] = {
+        {"no library beside it", false, false, ElevatedStart::kEnded, false,
+         "Nimbral (1).exe needs glut32.dll in the same folder."},
+        {"the approval declined", true, true, ElevatedStart::kDeclined, false,
+         "run Nimbral (1).exe again and choose Yes"},
+        {"no approval asked", true, true, ElevatedStart::kFailed, false,
+         "Run Nimbral (1).exe as an administrator"},
+        {"the installed copy in use", true, false, ElevatedStart::kEnded, true,
+         "then run Nimbral (1).exe again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(f);
+        fakeSystem.programPath = program;
+        fakeSystem.answerYes = true;
+        fakeSystem.systemFolderNeedsAdministrator = c.needsApproval;
+        fakeSystem.elevatedStart = c.start;
+        fakeSystem.files = {{program, kRunningVersion}};
+        if (c.librarySource)
+            fakeSystem.files["D:\\Saver\\glut32.dll"] = std::nullopt;
+        if (c.saverInUse) {
+            fakeSystem.files[saverPath(f)] = FileVersion{{0, 9, 0, 0}};
+            fakeSystem.inUse.insert(saverPath(f));
+        }
+        runInstaller();
+        const auto box = std::find_if(fakeSystem.operations.rbegin(), fakeSystem.operations.rend(),
+                                      [](const Operation& call) { return call.name == "showErrorBox"; });
+        ASSERT_NE(box, fakeSystem.operations.rend());
+        EXPECT_NE(box->arguments.at(1).find(c.said), std::string::npos) << box->arguments.at(1);
+    }
 }
 
 // What is copied, for programs of every name, run from folders of every length
