@@ -152,6 +152,9 @@ windowIsOpen() {
   [ -n "$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
 }
 
+# How many boxes with the program's caption show.
+boxesShown() { timeout 5 xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | wc -l; }
+
 windowIsGone() {
   ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
@@ -378,15 +381,14 @@ caseTwoStartsWithinASecondAskOnce() {
     elif ! kill -0 "$second" 2>/dev/null; then
       ended=$second other=$first
     fi
+    [ "$(boxesShown)" -le 1 ] || fail "two questions showed" || return 1
     [ -n "$ended" ] || [ "$SECONDS" -lt "$deadline" ] || fail "neither start ended while one asked" || return 1
     sleep 0.2
   done
   wait "$ended"
   local status=$?
   [ "$status" = 0 ] || fail "the second start ended with $status" || return 1
-  local boxes
-  boxes=$(timeout 5 xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | wc -l)
-  [ "$boxes" = 1 ] || fail "$boxes boxes showed" || return 1
+  [ "$(boxesShown)" = 1 ] || fail "$(boxesShown) boxes showed once the second start ended" || return 1
   programPid=$other
   answerBox y || return 1
   endsWithZeroWithoutMainWindow "after Yes" || return 1
