@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Windows folder (Install.exe and glut32.dll) under
 # Wine, in a fresh prefix, on the X display in DISPLAY (run it under xvfb-run).
-# Boxes are answered with xdotool; every Wine call has a time limit, so a box
-# nobody answers fails its case instead of hanging the run. The picture is read
-# from the screen with ImageMagick's import. The control of the picture check is
-# the test build SettlingForcedToOne.exe, and the older release of the update
-# check OlderVersion.exe, from the build folder beside the folder tested
-# (scripts/build-windows.sh makes them all). The checks of what an ordinary
+# Boxes are read from their live windows by the test build BoxText.exe and
+# answered with xdotool; every Wine call has a time limit, so a box nobody
+# answers fails its case instead of hanging the run. The picture is read from
+# the screen with ImageMagick's import. The control of the picture check is the
+# test build SettlingForcedToOne.exe, and the other releases of the update check
+# and the first question OlderVersion.exe and NewerVersion.exe, from the build
+# folder beside the folder tested (scripts/build-windows.sh makes them all). The checks of what an ordinary
 # user meets make a user for the test, and so need root.
 #   tests/windows/wine_e2e.sh [folder [CASE...]]   (default: out/windows/dist, every case)
 set -uo pipefail
