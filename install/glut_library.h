@@ -26,26 +26,36 @@ struct LibraryCheck {
 // import (cmake/classic-glut32-exports.txt).
 LibraryCheck checkGlutLibraryFile(const std::string& path);
 
+// Where a glut32.dll that cannot serve stands for the running program, which
+// decides what puts a working one in place.
+enum class LibraryPlace {
+    kBesideInstaller,      // the one that came with the installer: changed since the download
+    kNoneBesideInstaller,  // the installer alone, as Explorer runs it straight from the zip file
+    kInstalledCopy,        // the installed screen saver's, in the system folder
+};
+
+// The place of the library at `libraryPath` for the program at `programPath`
+// (empty where unknown), whose installed copy lives in `systemFolder`.
+LibraryPlace libraryPlace(const std::string& libraryPath, const std::string& programPath,
+                          const std::string& systemFolder);
+
+// What the user does about a library at `place`: words without a developer's
+// knowledge. `installer` is the running program's own file name.
+std::string glutLibraryAdvice(LibraryPlace place, const std::string& installer);
+
 // The box when it is missing: this line, the system's reason on a line of its
-// own where there is one, then what to do. Explorer opens a file of a zip by
-// extracting that file alone to a temporary folder, without the library.
+// own where there is one, then `advice`.
 constexpr char kMissingGlutLibraryLine[] = "Nimbral can't find glut32.dll, the GLUT library it draws with.";
-constexpr char kMissingGlutLibraryAdvice[] =
-    "Keep glut32.dll in the same folder as Install.exe. If you opened Install.exe straight from the zip "
-    "file, extract the whole folder first (right-click the zip file and choose \"Extract All...\"), then run "
-    "Install.exe from the extracted folder.";
-// What to do about a glut32.dll that is there but cannot serve Nimbral.
-constexpr char kUnusableGlutLibraryAdvice[] =
-    "Extract the whole Nimbral zip file into a folder of its own and run Install.exe from there: it puts "
-    "its own glut32.dll in place.";
 
 // The text of the box, with the system's reason, or without where `reason` is empty.
-std::string missingGlutLibraryText(const std::string& reason);
+std::string missingGlutLibraryText(const std::string& reason, const std::string& advice);
 
-// The box for the glut32.dll at `path` that is there but has `check`'s fault,
-// with the system's reason where there is one.
+// The box for the glut32.dll at `path` that is there but has `check`'s fault:
+// what is wrong in plain words, then for a helper the missing entry point or
+// the system's reason where there is one, each on a line of its own, then
+// `advice`.
 std::string unusableGlutLibraryText(const std::string& path, const LibraryCheck& check,
-                                    const std::string& reason);
+                                    const std::string& reason, const std::string& advice);
 
 // Returns when the GLUT library can be loaded and has every entry point Nimbral
 // may call; otherwise shows a box that says what is wrong with it, gives the

@@ -6,6 +6,7 @@
 // whatever the system's ANSI code page.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -44,16 +45,33 @@ enum class CopyRefusal {
 };
 
 // What a copy came to: the system's own words for why it failed ("Access is
-// denied."), or nothing when the file was copied.
+// denied.") and its error code, or nothing when the file was copied.
 struct CopyResult {
     bool copied = false;
     std::string failureReason;
     CopyRefusal refusal = CopyRefusal::kNone;
+    std::uint32_t errorCode = 0;
 };
 
 // Copies `source` (a full path, or a bare name looked up in the current directory) over
 // `destination`, replacing what is there.
 CopyResult copyFileReplacing(const std::string& source, const std::string& destination);
+
+// A copy refused with the system's error code `errorCode`, as copyFileReplacing
+// reports it: how another process's copy failed, from the code it passed on.
+CopyResult copyRefusedWith(std::uint32_t errorCode);
+
+// Removes the mark that the file came from the internet (its Zone.Identifier
+// stream, which a copy takes along), so that starting it brings no security
+// warning; nothing for a file without one.
+void removeDownloadMark(const std::string& path);
+
+// Takes the lock that only one installer of the user's session holds at a
+// time; false when another holds it.
+bool takeInstallerLock();
+
+// Gives the lock up again, for a start that goes on to run the program.
+void releaseInstallerLock();
 
 // Takes the read-only mark off a file, so that a copy can replace it; changes
 // nothing for a file without it, a folder or a missing path.
@@ -82,9 +100,15 @@ enum class ElevatedStart {
     kFailed,    // it could not be started at all
 };
 
+struct ElevatedOutcome {
+    ElevatedStart start = ElevatedStart::kFailed;
+    // The exit status of a start that ended; none where the system gave no way to read it.
+    std::optional<std::uint32_t> exitStatus;
+};
+
 // Starts `program` again with these parameters and the administrator's rights,
 // which the system asks the user to approve, and waits until it ends.
-ElevatedStart startElevatedAndWait(const std::string& program, const std::string& parameters);
+ElevatedOutcome startElevatedAndWait(const std::string& program, const std::string& parameters);
 
-// Ends the process with status 0. Only a test's fake returns from it.
-void endProcess();
+// Ends the process with this status. Only a test's fake returns from it.
+void endProcess(std::uint32_t status = 0);

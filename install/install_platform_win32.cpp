@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <optional>
@@ -107,6 +108,11 @@ CopyRefusal refusalOf(DWORD code)
 // More than any library: a larger file is not read into memory.
 constexpr LONGLONG kLargestLibrary = 64LL * 1024 * 1024;
 
+// In the session's namespace, as the screen saver's own lock.
+constexpr wchar_t kInstallerLockName[] = L"Nimbral ScreenSaver Installer";
+// This process's hold of it, while it has one.
+HANDLE installerLock = nullptr;
+
 }  // namespace
 
 std::string systemFolder()
@@ -178,8 +184,41 @@ CopyResult copyFileReplacing(const std::string& source, const std::string& desti
     const std::wstring to = filePath(destination);
     if (CopyFileW(from.c_str(), to.c_str(), FALSE))
         return {true, {}, CopyRefusal::kNone};
-    const DWORD error = GetLastError();
-    return {false, errorText(error), refusalOf(error)};
+    return copyRefusedWith(GetLastError());
+}
+
+CopyResult copyRefusedWith(std::uint32_t errorCode)
+{
+    return {false, errorText(errorCode), refusalOf(errorCode), errorCode};
+}
+
+void removeDownloadMark(const std::string& path)
+{
+    // A file without the stream, or a file system without streams, fails the
+    // call, and nothing is lost.
+    DeleteFileW(filePath(path + ":Zone.Identifier").c_str());
+}
+
+bool takeInstallerLock()
+{
+    // Apart from the running screen saver's lock: the installed copy may run
+    // while an installer asks. Owned until released or the process ends.
+    installerLock = CreateMutexW(nullptr, TRUE, kInstallerLockName);
+    if (installerLock != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(installerLock);
+        installerLock = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void releaseInstallerLock()
+{
+    if (installerLock == nullptr)
+        return;
+    ReleaseMutex(installerLock);
+    CloseHandle(installerLock);
+    installerLock = nullptr;
 }
 
 void clearReadOnly(const std::string& path)
@@ -242,7 +281,7 @@ bool libraryHasFunction(const std::string& path, const char* function)
     return library != nullptr && GetProcAddress(library, function) != nullptr;
 }
 
-ElevatedStart startElevatedAndWait(const std::string& program, const std::string& parameters)
+ElevatedOutcome startElevatedAndWait(const std::string& program, const std::string& parameters)
 {
     const std::wstring file = wideText(program);
     const std::wstring arguments = wideText(parameters);
@@ -255,12 +294,16 @@ ElevatedStart startElevatedAndWait(const std::string& program, const std::string
     start.lpParameters = arguments.c_str();
     start.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExW(&start))
-        return GetLastError() == ERROR_CANCELLED ? ElevatedStart::kDeclined : ElevatedStart::kFailed;
+        return {GetLastError() == ERROR_CANCELLED ? ElevatedStart::kDeclined : ElevatedStart::kFailed, {}};
+    ElevatedOutcome outcome{ElevatedStart::kEnded, {}};
     if (start.hProcess != nullptr) {
         WaitForSingleObject(start.hProcess, INFINITE);
+        DWORD status = 0;
+        if (GetExitCodeProcess(start.hProcess, &status))
+            outcome.exitStatus = status;
         CloseHandle(start.hProcess);
     }
-    return ElevatedStart::kEnded;
+    return outcome;
 }
 
 void startProgram(const std::string& program, const std::string& parameters, const std::string& folder)
@@ -284,7 +327,7 @@ void restrictLibrarySearch()
     SetDllDirectoryW(L"");
 }
 
-void endProcess()
+void endProcess(std::uint32_t status)
 {
-    std::exit(0);
+    std::exit(static_cast<int>(status));
 }

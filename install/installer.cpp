@@ -4,18 +4,19 @@
 // their length.
 #include "install/installer.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "app/program_strings.h"
+#include "app/version.h"
 #include "install/file_version.h"
 #include "install/glut_library.h"
 #include "install/install_platform.h"
+#include "install/path_parts.h"
 
 namespace {
 
-constexpr char kInstallPrompt[] =
-    "Nimbral ScreenSaver 1.0 is not currently installed.\n\nWould you like to install it?";
 constexpr char kInstalledSaverSuffix[] = "\\Nimbral (OpenGL).scr";
 constexpr char kInstalledLibrarySuffix[] = "\\glut32.dll";
 // Where the running program's path is unknown: the file of this name in the
@@ -31,19 +32,22 @@ constexpr char kUnknownVersion[] = "unknown version";
 constexpr char kNoSystemFolderError[] = "Installation Error: Can't find system folder.";
 constexpr char kSaverCopyError[] = "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.";
 constexpr char kLibraryCopyError[] = "Installation Error: Can't copy 'glut32.dll' to system folder.";
-// What to do where Windows' reason alone does not say it.
-constexpr char kAdministratorAdvice[] =
-    "Run Install.exe as an administrator: right-click it and choose \"Run as administrator\".";
-constexpr char kInUseAdvice[] =
-    "Close the Screen Saver Settings (their preview runs the installed copy), then run Install.exe again.";
-constexpr char kApprovalDeclined[] =
-    "Installing Nimbral ScreenSaver needs an administrator's approval, which was not given. Nothing was "
-    "changed.\n\nTo install it, run Install.exe again and choose Yes when Windows asks for the approval.";
 
 // The switch of the start that the installer makes of itself with the
-// administrator's rights: it does the installation the first start was asked
-// for, without asking again, and ends.
+// administrator's rights: it does the copies the first start was asked for,
+// without asking again, and ends with a status that tells how they went.
 constexpr char kInstallOnlySwitch[] = "/install";
+
+// That status: 0 when every file is in place; otherwise which copy failed
+// and the system's error code of its refusal, in the low 16 bits. The bit that
+// Windows leaves to applications' own codes marks them as ours.
+constexpr std::uint32_t kOwnStatus = 0x20000000;
+constexpr std::uint32_t kSaverCopyFailed = kOwnStatus | 0x10000;
+constexpr std::uint32_t kLibraryCopyFailed = kOwnStatus | 0x20000;
+// Nothing copied, and the elevated start's own box has said why.
+constexpr std::uint32_t kNothingCopied = kOwnStatus | 0x30000;
+constexpr std::uint32_t kStepBits = 0xFFFF0000;
+constexpr std::uint32_t kErrorCodeBits = 0x0000FFFF;
 
 struct InstalledPaths {
     std::string folder;
@@ -70,6 +74,18 @@ struct Plan {
     std::string question;
 };
 
+// What the copies came to: the one that failed, which ended the work, and how.
+enum class CopyStep { kNone, kSaver, kLibrary };
+struct Outcome {
+    CopyStep failed = CopyStep::kNone;
+    CopyResult copy;
+};
+
+std::string installPrompt(const std::string& version)
+{
+    return "Nimbral ScreenSaver " + version + " is not currently installed.\n\nWould you like to install it?";
+}
+
 std::string updatePrompt(const std::string& installed, const std::string& running)
 {
     return "An older Nimbral ScreenSaver (" + installed +
@@ -83,12 +99,39 @@ std::string repairPrompt(LibraryFault fault)
            ".\n\nWould you like to put a working one in place?";
 }
 
+// What to do where Windows' reason alone does not say it; `installer` is the
+// running program's own file name.
+std::string administratorAdvice(const std::string& installer)
+{
+    return "Run " + installer + " as an administrator: right-click it and choose \"Run as administrator\".";
+}
+
+std::string inUseAdvice(const std::string& installer)
+{
+    return "Close the Screen Saver Settings (their preview runs the installed copy), then run " + installer +
+           " again.";
+}
+
+std::string approvalDeclinedText(const std::string& installer)
+{
+    return "Installing Nimbral ScreenSaver needs an administrator's approval, which was not given. Nothing "
+           "was changed.\n\nTo install it, run " +
+           installer + " again and choose Yes when Windows asks for the approval.";
+}
+
+// The running program's version, as its version resource carries it (made from
+// the project's version); none when its file cannot be read.
+std::optional<FileVersion> runningVersion()
+{
+    const std::string program = programPath();
+    return program.empty() ? std::nullopt : fileVersion(program);
+}
+
 // The question for an installed file: offered only when the running program's
 // version is known and the file's is older, or missing altogether.
 std::optional<std::string> updateQuestion(const std::string& installedSaver)
 {
-    const std::string program = programPath();
-    const std::optional<FileVersion> running = program.empty() ? std::nullopt : fileVersion(program);
+    const std::optional<FileVersion> running = runningVersion();
     if (!running)
         return std::nullopt;
     const std::optional<FileVersion> installed = fileVersion(installedSaver);
@@ -102,8 +145,11 @@ std::optional<std::string> updateQuestion(const std::string& installedSaver)
 std::optional<std::string> installQuestion(EntryKind present, const std::string& installedSaver)
 {
     switch (present) {
-    case EntryKind::kMissing:
-        return std::string(kInstallPrompt);
+    case EntryKind::kMissing: {
+        // The version the update question and the about box name too.
+        const std::optional<FileVersion> running = runningVersion();
+        return installPrompt(running ? versionText(*running) : NIMBRAL_VERSION);
+    }
     case EntryKind::kFolder:
         // A folder of that name counts as installed, and is never replaced.
         return std::nullopt;
@@ -123,9 +169,7 @@ SourcePaths findSources()
     const std::string program = programPath();
     if (program.empty())
         return {kSaverSourceName, kGlutLibraryName};
-    const std::size_t lastSeparator = program.rfind('\\');
-    const std::string folder = lastSeparator == std::string::npos ? "" : program.substr(0, lastSeparator + 1);
-    return {program, folder + kGlutLibraryName};
+    return {program, folderOf(program) + kGlutLibraryName};
 }
 
 // The box for a library that nothing at hand can replace: the one the
@@ -133,84 +177,139 @@ SourcePaths findSources()
 std::string noUsableLibraryText(const InstalledPaths& installed, const LibraryCheck& installedLibrary,
                                 const SourcePaths& sources, const LibraryCheck& sourceLibrary)
 {
-    if (sourceLibrary.fault != LibraryFault::kMissing)
-        return unusableGlutLibraryText(sources.library, sourceLibrary, "");
+    const bool besideFaulty = sourceLibrary.fault != LibraryFault::kMissing;
+    const std::string& path = besideFaulty ? sources.library : installed.library;
+    const std::string advice =
+        glutLibraryAdvice(libraryPlace(path, sources.saver, installed.folder), fileNameOf(sources.saver));
+    if (besideFaulty)
+        return unusableGlutLibraryText(path, sourceLibrary, "", advice);
     if (installedLibrary.fault != LibraryFault::kMissing)
-        return unusableGlutLibraryText(installed.library, installedLibrary, "");
-    return missingGlutLibraryText("");
+        return unusableGlutLibraryText(path, installedLibrary, "", advice);
+    return missingGlutLibraryText("", advice);
 }
 
 // A failure box: the error's own line, then the system's reason on a line of its
 // own, and what to do where the reason alone does not say it.
-void showCopyError(const char* error, const CopyResult& copy)
+void showCopyError(const Outcome& outcome, const std::string& installer)
 {
+    const CopyResult& copy = outcome.copy;
     std::string advice;
     if (copy.refusal == CopyRefusal::kAccessDenied)
-        advice = std::string("\n\n") + kAdministratorAdvice;
+        advice = "\n\n" + administratorAdvice(installer);
     if (copy.refusal == CopyRefusal::kInUse)
-        advice = std::string("\n\n") + kInUseAdvice;
+        advice = "\n\n" + inUseAdvice(installer);
+    const char* error = outcome.failed == CopyStep::kSaver ? kSaverCopyError : kLibraryCopyError;
     showErrorBox(kMessageCaption, std::string(error) + "\n" + copy.failureReason + advice);
 }
 
-// The first copy of an installation, refused for lack of rights: Windows lets
-// only programs that run with the administrator's rights write to the system
-// folder, not every program an administrator starts. The program starts itself
-// again with them, which Windows asks the user to approve (User Account
-// Control), to do the same work without asking again. A start that is that one
-// says what to do instead.
-void elevateOrExplain(const char* error, const CopyResult& copy, bool relaunched)
+CopyResult copyIntoSystemFolder(const std::string& source, const std::string& destination)
+{
+    CopyResult copy = copyFileReplacing(source, destination);
+    // A copy takes the source's streams along, the mark of a download among them.
+    if (copy.copied)
+        removeDownloadMark(destination);
+    return copy;
+}
+
+// The copies of the work agreed to. The screen saver first, and nothing more
+// where it fails, so that a failed copy leaves the system as it was: no
+// library without its program.
+Outcome copyFiles(const InstalledPaths& installed, const SourcePaths& sources, const Plan& plan,
+                  bool copiesLibrary)
+{
+    if (plan.work == Work::kInstall) {
+        // A read-only mark, as copies from discs and some administrators leave,
+        // must not stop a replacement the user agreed to.
+        if (plan.replacing)
+            clearReadOnly(installed.saver);
+        const CopyResult saver = copyIntoSystemFolder(sources.saver, installed.saver);
+        if (!saver.copied)
+            return {CopyStep::kSaver, saver};
+        // A library there that works is never replaced, whatever its version.
+        if (!copiesLibrary)
+            return {};
+    }
+    const CopyResult library = copyIntoSystemFolder(sources.library, installed.library);
+    return library.copied ? Outcome{} : Outcome{CopyStep::kLibrary, library};
+}
+
+std::uint32_t statusOf(const Outcome& outcome)
+{
+    const std::uint32_t code = outcome.copy.errorCode & kErrorCodeBits;
+    switch (outcome.failed) {
+    case CopyStep::kNone:
+        return 0;
+    case CopyStep::kSaver:
+        return kSaverCopyFailed | code;
+    case CopyStep::kLibrary:
+        return kLibraryCopyFailed | code;
+    }
+    return 0;
+}
+
+// What the elevated start's exit status says it did; none when its own box has
+// said it. A status that is not ours (the start was ended from outside) leaves
+// what the user's own copy met.
+std::optional<Outcome> outcomeOfStatus(std::uint32_t status, const Outcome& own)
+{
+    if (status == 0)
+        return Outcome{};
+    const std::uint32_t code = status & kErrorCodeBits;
+    switch (status & kStepBits) {
+    case kSaverCopyFailed:
+        return Outcome{CopyStep::kSaver, copyRefusedWith(code)};
+    case kLibraryCopyFailed:
+        return Outcome{CopyStep::kLibrary, copyRefusedWith(code)};
+    case kNothingCopied:
+        return std::nullopt;
+    default:
+        return own;
+    }
+}
+
+// The first copy refused for lack of rights: Windows lets only programs that
+// run with the administrator's rights write to the system folder, not every
+// program an administrator starts. The program starts itself again, once, with
+// them, which Windows asks the user to approve (User Account Control), to do
+// the same copies without asking again. Returns what the work came to, or none
+// when the user has been told already.
+std::optional<Outcome> copyWithApproval(const Outcome& own, const std::string& installer)
 {
     const std::string program = programPath();
-    if (relaunched || program.empty()) {
-        showCopyError(error, copy);
-        return;
-    }
-    switch (startElevatedAndWait(program, kInstallOnlySwitch)) {
+    if (program.empty())
+        return own;
+    const ElevatedOutcome elevated = startElevatedAndWait(program, kInstallOnlySwitch);
+    switch (elevated.start) {
     case ElevatedStart::kEnded:
-        return;
+        return elevated.exitStatus ? outcomeOfStatus(*elevated.exitStatus, own) : own;
     case ElevatedStart::kDeclined:
-        showErrorBox(kMessageCaption, kApprovalDeclined);
-        return;
+        showErrorBox(kMessageCaption, approvalDeclinedText(installer));
+        return std::nullopt;
     case ElevatedStart::kFailed:
-        showCopyError(error, copy);
-        return;
+        break;
     }
+    return own;
 }
 
-// Whether the first copy went through; where it did not, the user has been told,
-// or the elevated start has done the work.
-bool firstCopy(const char* error, const std::string& source, const std::string& destination, bool relaunched)
+// The step whose copy needs the rights that an approval gives.
+CopyStep firstStepOf(const Plan& plan)
 {
-    const CopyResult copy = copyFileReplacing(source, destination);
-    if (copy.copied)
-        return true;
-    if (copy.refusal == CopyRefusal::kAccessDenied)
-        elevateOrExplain(error, copy, relaunched);
-    else
-        showCopyError(error, copy);
-    return false;
+    return plan.work == Work::kRepair ? CopyStep::kLibrary : CopyStep::kSaver;
 }
 
-void installFiles(const InstalledPaths& installed, const SourcePaths& sources, const Plan& plan,
-                  bool copiesLibrary, bool relaunched)
+// What the user's own start does once the files are copied, by itself or by
+// the elevated start: the control panel is asked to select the screen saver
+// here, in the user's own session, so that it becomes the saver of the user
+// who asked and not of the administrator who approved; and a copy that failed
+// is reported.
+void finishInstallation(const InstalledPaths& installed, const Plan& plan, const Outcome& outcome,
+                        const std::string& installer)
 {
-    // A read-only mark, as copies from discs and some administrators leave,
-    // must not stop a replacement the user agreed to.
-    if (plan.replacing)
-        clearReadOnly(installed.saver);
-    // Nothing more where it fails, so that a failed copy leaves the system as it
-    // was: no library without its program, and the control panel not asked to
-    // select a file that is missing or was not replaced.
-    if (!firstCopy(kSaverCopyError, sources.saver, installed.saver, relaunched))
-        return;
-    // Not waited for.
-    startProgram(kControlPanelProgram, kControlPanelPrefix + installed.saver, installed.folder);
-    // A library there that works is never replaced, whatever its version.
-    if (!copiesLibrary)
-        return;
-    const CopyResult library = copyFileReplacing(sources.library, installed.library);
-    if (!library.copied)
-        showCopyError(kLibraryCopyError, library);
+    // Not waited for; never for a file that is missing or was not replaced.
+    if (plan.work == Work::kInstall && outcome.failed != CopyStep::kSaver)
+        startProgram(kControlPanelProgram, kControlPanelPrefix + installed.saver, installed.folder);
+    if (outcome.failed != CopyStep::kNone)
+        showCopyError(outcome, installer);
 }
 
 // What this start offers, once the screen saver's entry is known and the
@@ -253,9 +352,16 @@ void runInstaller()
     const std::optional<Plan> plan =
         planFor(present, question, installed, sources, installedLibrary, sourceLibrary);
     if (!plan) {
-        // The elevated start has nothing left to do.
+        // The elevated start has nothing left to do: the files are in place.
         if (relaunched)
             endProcess();
+        return;
+    }
+    // One installer at a time: a second start while the first asks or copies
+    // (a double-click made twice) adds nothing. The elevated start works for
+    // the one that holds the lock.
+    if (!relaunched && !takeInstallerLock()) {
+        endProcess();
         return;
     }
     // Not asked, when Yes could only install a program that cannot start. A
@@ -263,15 +369,24 @@ void runInstaller()
     if (copiesLibrary && sourceLibrary.fault != LibraryFault::kNone) {
         showErrorBox(kMessageCaption,
                      noUsableLibraryText(installed, installedLibrary, sources, sourceLibrary));
-        endProcess();
+        endProcess(relaunched ? kNothingCopied : 0);
         return;
     }
     // Nothing remembers a No: the next start asks again.
-    if (!relaunched && !askYesNo(kMessageCaption, plan->question))
+    if (!relaunched && !askYesNo(kMessageCaption, plan->question)) {
+        releaseInstallerLock();
         return;
-    if (plan->work == Work::kRepair)
-        firstCopy(kLibraryCopyError, sources.library, installed.library, relaunched);
-    else
-        installFiles(installed, sources, *plan, copiesLibrary, relaunched);
+    }
+    std::optional<Outcome> outcome = copyFiles(installed, sources, *plan, copiesLibrary);
+    // The elevated start only copies: the user's own start does the rest.
+    if (relaunched) {
+        endProcess(statusOf(*outcome));
+        return;
+    }
+    const std::string installer = fileNameOf(sources.saver);
+    if (outcome->failed == firstStepOf(*plan) && outcome->copy.refusal == CopyRefusal::kAccessDenied)
+        outcome = copyWithApproval(*outcome, installer);
+    if (outcome)
+        finishInstallation(installed, *plan, *outcome, installer);
     endProcess();
 }

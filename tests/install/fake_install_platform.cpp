@@ -1,6 +1,7 @@
 #include "tests/install/fake_install_platform.h"
 
 #include "install/install_platform.h"
+#include "install/installer.h"
 #include "tests/install/library_images.h"
 
 FakeInstallSystem fakeSystem;
@@ -29,6 +30,10 @@ void resetFakeSystem(const std::string& folder)
 }
 
 namespace {
+
+constexpr std::uint32_t kFileNotFound = 2;
+constexpr std::uint32_t kAccessDenied = 5;
+constexpr std::uint32_t kSharingViolation = 32;
 
 void record(const char* name, std::vector<std::string> arguments)
 {
@@ -89,21 +94,57 @@ CopyResult copyFileReplacing(const std::string& source, const std::string& desti
     record("copyFileReplacing", {source, destination});
     const auto file = fakeSystem.files.find(source);
     if (file == fakeSystem.files.end())
-        return {false, kFileNotFoundReason, CopyRefusal::kOther};
+        return copyRefusedWith(kFileNotFound);
     const bool lacksRights = fakeSystem.systemFolderNeedsAdministrator && !fakeSystem.elevated &&
                              destination.rfind(fakeSystem.systemFolder + "\\", 0) == 0;
     if (fakeSystem.folders.count(destination) != 0 || fakeSystem.readOnly.count(destination) != 0 ||
         lacksRights)
-        return {false, kAccessDeniedReason, CopyRefusal::kAccessDenied};
+        return copyRefusedWith(kAccessDenied);
     if (fakeSystem.inUse.count(destination) != 0)
-        return {false, kSharingViolationReason, CopyRefusal::kInUse};
+        return copyRefusedWith(kSharingViolation);
     fakeSystem.files[destination] = file->second;
+    if (fakeSystem.downloadMarked.count(source) != 0)
+        fakeSystem.downloadMarked.insert(destination);
+    else
+        fakeSystem.downloadMarked.erase(destination);
     const auto content = fakeSystem.contents.find(source);
     if (content != fakeSystem.contents.end())
         fakeSystem.contents[destination] = content->second;
     else
         fakeSystem.contents.erase(destination);
-    return {true, {}, CopyRefusal::kNone};
+    return {true, {}, CopyRefusal::kNone, 0};
+}
+
+// Not recorded: the copies that come to it are.
+CopyResult copyRefusedWith(std::uint32_t errorCode)
+{
+    switch (errorCode) {
+    case kFileNotFound:
+        return {false, kFileNotFoundReason, CopyRefusal::kOther, errorCode};
+    case kAccessDenied:
+        return {false, kAccessDeniedReason, CopyRefusal::kAccessDenied, errorCode};
+    case kSharingViolation:
+        return {false, kSharingViolationReason, CopyRefusal::kInUse, errorCode};
+    default:
+        return {false, "Windows error " + std::to_string(errorCode) + ".", CopyRefusal::kOther, errorCode};
+    }
+}
+
+void removeDownloadMark(const std::string& path)
+{
+    record("removeDownloadMark", {path});
+    fakeSystem.downloadMarked.erase(path);
+}
+
+bool takeInstallerLock()
+{
+    record("takeInstallerLock", {});
+    return !fakeSystem.anotherInstallerRuns;
+}
+
+void releaseInstallerLock()
+{
+    record("releaseInstallerLock", {});
 }
 
 std::optional<std::string> fileContents(const std::string& path)
@@ -115,10 +156,26 @@ std::optional<std::string> fileContents(const std::string& path)
     return content != fakeSystem.contents.end() ? content->second : glutLibraryImage();
 }
 
-ElevatedStart startElevatedAndWait(const std::string& program, const std::string& parameters)
+// A start that ends runs the installer again in its place, its calls recorded
+// between this one and "elevatedStartEnded"; its status is what it last ended with.
+ElevatedOutcome startElevatedAndWait(const std::string& program, const std::string& parameters)
 {
     record("startElevatedAndWait", {program, parameters});
-    return fakeSystem.elevatedStart;
+    if (fakeSystem.elevatedStart != ElevatedStart::kEnded)
+        return {fakeSystem.elevatedStart, {}};
+    const std::string userArgument = fakeSystem.firstArgument;
+    const bool userElevated = fakeSystem.elevated;
+    fakeSystem.firstArgument = parameters;
+    fakeSystem.elevated = fakeSystem.approvalGivesRights;
+    runInstaller();
+    fakeSystem.firstArgument = userArgument;
+    fakeSystem.elevated = userElevated;
+    ElevatedOutcome outcome{ElevatedStart::kEnded, {}};
+    const Operation& last = fakeSystem.operations.back();
+    if (last.name == "endProcess")
+        outcome.exitStatus = static_cast<std::uint32_t>(std::stoul(last.arguments.at(0)));
+    record("elevatedStartEnded", {});
+    return outcome;
 }
 
 void clearReadOnly(const std::string& path)
@@ -145,7 +202,7 @@ void startProgram(const std::string& program, const std::string& parameters, con
 }
 
 // Recorded only: the installer must call it last, so the test sees it return.
-void endProcess()
+void endProcess(std::uint32_t status)
 {
-    record("endProcess", {});
+    record("endProcess", {std::to_string(status)});
 }

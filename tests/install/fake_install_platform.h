@@ -41,8 +41,15 @@ struct FakeInstallSystem {
     // Only a process with the administrator's rights may write to the system folder.
     bool systemFolderNeedsAdministrator = false;
     bool elevated = false;
-    // How a start asked for the administrator's rights comes out.
+    // How a start asked for the administrator's rights comes out. One that
+    // ends is this installer run again with the switch it was given, with the
+    // rights when `approvalGivesRights`, and its exit status is read back.
     ElevatedStart elevatedStart = ElevatedStart::kEnded;
+    bool approvalGivesRights = true;
+    // Another installer holds the installers' lock.
+    bool anotherInstallerRuns = false;
+    // Files that carry the mark of a download: a copy takes it along.
+    std::set<std::string> downloadMarked;
     std::string firstArgument;
     // Why the GLUT library does not load; none: it loads.
     std::optional<std::string> libraryLoadFailure;
@@ -54,7 +61,8 @@ struct FakeInstallSystem {
 
 extern FakeInstallSystem fakeSystem;
 
-// The reasons the fake's copies give, as Windows words them.
+// The reasons the fake's copies give, as Windows words them, for the error
+// codes ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED and ERROR_SHARING_VIOLATION.
 extern const char kFileNotFoundReason[];
 extern const char kAccessDeniedReason[];
 extern const char kSharingViolationReason[];

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/version.h"
 #include "install/glut_library.h"
 #include "install/installer.h"
 #include "tests/install/fake_install_platform.h"
@@ -20,7 +21,7 @@ using Operations = std::vector<Operation>;
 
 const std::string kCaption = "OpenGL Nimbral ScreenSaver";
 const std::string kPrompt =
-    "Nimbral ScreenSaver 1.0 is not currently installed.\n\nWould you like to install it?";
+    "Nimbral ScreenSaver 1.0.0 is not currently installed.\n\nWould you like to install it?";
 const std::string kNoFolderError = "Installation Error: Can't find system folder.";
 const std::string kSaverCopyError = "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.";
 const std::string kLibraryCopyError = "Installation Error: Can't copy 'glut32.dll' to system folder.";
@@ -28,8 +29,17 @@ const std::string kWineSystemFolder = "C:\\windows\\system32";
 // Where the fake's program runs from (FakeInstallSystem::programPath).
 const std::string kProgramFolder = "C:\\Users\\me\\Downloads\\Nimbral";
 const FileVersion kRunningVersion{{1, 0, 0, 0}};
-const std::string kMissingLibraryBox =
-    std::string(kMissingGlutLibraryLine) + "\n\n" + kMissingGlutLibraryAdvice;
+// What the boxes about glut32.dll advise, by where it is wanting.
+const std::string kExtractAdvice = "Install.exe needs glut32.dll in the same folder. Extract the whole zip "
+                                   "file first (right-click it and choose \"Extract All...\"), then run "
+                                   "Install.exe from the extracted folder.";
+const std::string kDownloadAgainAdvice = "This glut32.dll was damaged or changed after it was downloaded. "
+                                         "Download Nimbral again, extract the whole "
+                                         "new zip file and run Install.exe from the extracted folder.";
+const std::string kRunAgainAdvice =
+    "Run Install.exe again from the folder where you extracted Nimbral, and answer Yes: it puts a working "
+    "glut32.dll in place. If you no longer have that folder, download Nimbral again.";
+const std::string kMissingLibraryBox = std::string(kMissingGlutLibraryLine) + "\n\n" + kExtractAdvice;
 const std::string kAdministratorAdvice =
     "Run Install.exe as an administrator: right-click it and choose \"Run as administrator\".";
 
@@ -91,9 +101,21 @@ Operation errorBox(const std::string& text)
 {
     return {"showErrorBox", {kCaption, text}};
 }
-Operation end()
+Operation end(unsigned status = 0)
 {
-    return {"endProcess", {}};
+    return {"endProcess", {std::to_string(status)}};
+}
+Operation lock()
+{
+    return {"takeInstallerLock", {}};
+}
+Operation unlock()
+{
+    return {"releaseInstallerLock", {}};
+}
+Operation unmark(const std::string& path)
+{
+    return {"removeDownloadMark", {path}};
 }
 Operation clearMark(const std::string& path)
 {
@@ -147,10 +169,17 @@ Operations saverLookedAt(const std::string& folder)
     return {lookUp(), argument(), kindOf(saverPath(folder))};
 }
 
+// The calls that find the version the first installation's question names.
+Operations runningVersionRead(const std::string& folder)
+{
+    return withTail(saverLookedAt(folder), {lookUpProgram(), versionOf(besideProgram("Install.exe"))});
+}
+
 // The calls up to and including the question of a first installation.
 Operations untilAsked(const std::string& folder, bool libraryInstalled = false)
 {
-    return withTail(withTail(saverLookedAt(folder), sourcesFound(folder, libraryInstalled)), {ask()});
+    return withTail(withTail(runningVersionRead(folder), sourcesFound(folder, libraryInstalled)),
+                    {lock(), ask()});
 }
 
 // The calls that compare the versions of an installed file and the program.
@@ -160,18 +189,26 @@ Operations versionsCompared(const std::string& folder)
                     {lookUpProgram(), versionOf(besideProgram("Install.exe")), versionOf(saverPath(folder))});
 }
 
-// The installation after Yes, with both sources beside the program;
-// `replacing` an installed copy the user agreed to replace.
-Operations installation(const std::string& f, bool copiesLibrary, bool replacing = false)
+// The copies after Yes, with both sources beside the program, each copy's
+// download mark removed; `replacing` an installed copy the user agreed to
+// replace.
+Operations copies(const std::string& f, bool copiesLibrary, bool replacing = false)
 {
     Operations calls;
     if (replacing)
         calls.push_back(clearMark(saverPath(f)));
-    calls.insert(calls.end(), {copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f)});
+    calls.insert(calls.end(), {copy(besideProgram("Install.exe"), saverPath(f)), unmark(saverPath(f))});
     if (copiesLibrary)
-        calls.push_back(copy(besideProgram("glut32.dll"), libraryPath(f)));
-    calls.push_back(end());
+        calls.insert(calls.end(),
+                     {copy(besideProgram("glut32.dll"), libraryPath(f)), unmark(libraryPath(f))});
     return calls;
+}
+
+// The whole installation after Yes: the copies, then the control panel asked
+// to select the screen saver, and the end.
+Operations installation(const std::string& f, bool copiesLibrary, bool replacing = false)
+{
+    return withTail(copies(f, copiesLibrary, replacing), {askControlPanel(f), end()});
 }
 
 Operations installsBoth(const std::string& f)
@@ -224,7 +261,8 @@ const InstallCase kCases[] = {
     {"InstalledCopyOfTheSameVersion", kWineSystemFolder, kBothSources | kSaverInstalled | kLibraryInstalled,
      true, [](const std::string& f) { return withTail(versionsCompared(f), sourcesFound(f, true)); }},
     {"FolderCountsAsInstalled", kWineSystemFolder, kBothSources | kSaverFolder, true, saverLookedAt},
-    {"AnswerNo", kWineSystemFolder, kBothSources, false, [](const std::string& f) { return untilAsked(f); }},
+    {"AnswerNo", kWineSystemFolder, kBothSources, false,
+     [](const std::string& f) { return withTail(untilAsked(f), {unlock()}); }},
     {"AnswerYesCopiesBoth", kWineSystemFolder, kBothSources, true, installsBoth},
     {"ExistingLibraryUntouched", kWineSystemFolder, kBothSources | kLibraryInstalled, true,
      [](const std::string& f) { return withTail(untilAsked(f, true), installation(f, false)); }},
@@ -238,15 +276,15 @@ const InstallCase kCases[] = {
     {"LibraryCopyRefusedGivesTheReason", kWineSystemFolder, kBothSources | kLibraryUnwritable, true,
      [](const std::string& f) {
          return withTail(untilAsked(f),
-                         {copy(besideProgram("Install.exe"), saverPath(f)), askControlPanel(f),
-                          copy(besideProgram("glut32.dll"), libraryPath(f)),
+                         {copy(besideProgram("Install.exe"), saverPath(f)), unmark(saverPath(f)),
+                          copy(besideProgram("glut32.dll"), libraryPath(f)), askControlPanel(f),
                           copyErrorBox(kLibraryCopyError, kAccessDeniedReason, kAdministratorAdvice), end()});
      }},
     // Nothing is asked that could only install a program that cannot start.
     {"NoLibraryAnywhereSaysSoBeforeAsking", kWineSystemFolder, kSaverSource, true,
      [](const std::string& f) {
-         return withTail(withTail(saverLookedAt(f), sourcesFound(f, false, false)),
-                         {errorBox(kMissingLibraryBox), end()});
+         return withTail(withTail(runningVersionRead(f), sourcesFound(f, false, false)),
+                         {lock(), errorBox(kMissingLibraryBox), end()});
      }},
     {"FolderNotFound", "", kBothSources, true,
      [](const std::string&) {
@@ -283,7 +321,8 @@ TEST(InstallerRuns, DecliningAsksAgainAtTheNextStart)
     fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}, {besideProgram("glut32.dll"), {}}};
     runInstaller();
     runInstaller();
-    EXPECT_EQ(fakeSystem.operations, withTail(untilAsked(kWineSystemFolder), untilAsked(kWineSystemFolder)));
+    const Operations declined = withTail(untilAsked(kWineSystemFolder), {unlock()});
+    EXPECT_EQ(fakeSystem.operations, withTail(declined, declined));
 }
 
 TEST(InstallerRuns, AfterInstallingTheNextStartGoesOnWithoutABox)
@@ -296,6 +335,126 @@ TEST(InstallerRuns, AfterInstallingTheNextStartGoesOnWithoutABox)
     runInstaller();
     EXPECT_EQ(fakeSystem.operations,
               withTail(versionsCompared(kWineSystemFolder), sourcesFound(kWineSystemFolder, true)));
+}
+
+// The first question names the version of the program that runs, as its
+// version resource carries it (made from the project's version), in the form
+// of the update question and the about box; the project's version where the
+// resource cannot be read.
+TEST(InstallerRuns, TheFirstQuestionNamesTheRunningReleasesVersion)
+{
+    const struct {
+        const char* what;
+        std::optional<FileVersion> running;
+        std::string named;
+    } cases[] = {
+        {"a later release", FileVersion{{1, 1, 0, 0}}, "1.1.0"},
+        {"a build number", FileVersion{{2, 0, 3, 7}}, "2.0.3.7"},
+        {"no version resource", std::nullopt, NIMBRAL_VERSION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(kWineSystemFolder);
+        fakeSystem.files = {{besideProgram("Install.exe"), c.running}, {besideProgram("glut32.dll"), {}}};
+        runInstaller();
+        EXPECT_EQ(fakeSystem.operations.at(fakeSystem.operations.size() - 2),
+                  ask("Nimbral ScreenSaver " + c.named +
+                      " is not currently installed.\n\nWould you like to install it?"));
+    }
+}
+
+// A second start while another installer asks or copies (a double-click made
+// twice) shows nothing, neither the question nor a box about the library, and
+// ends with 0.
+TEST(InstallerRuns, ASecondInstallerWhileTheFirstRunsShowsNothing)
+{
+    const std::string f = kWineSystemFolder;
+    const struct {
+        const char* what;
+        bool librarySource;
+        Operations looked;
+    } cases[] = {
+        {"the question", true, withTail(runningVersionRead(f), sourcesFound(f, false))},
+        {"the box of a missing library", false,
+         withTail(runningVersionRead(f), sourcesFound(f, false, false))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(f);
+        fakeSystem.answerYes = true;
+        fakeSystem.anotherInstallerRuns = true;
+        fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}};
+        if (c.librarySource)
+            fakeSystem.files[besideProgram("glut32.dll")] = std::nullopt;
+        runInstaller();
+        EXPECT_EQ(fakeSystem.operations, withTail(c.looked, {lock(), end()}));
+    }
+}
+
+// Files extracted by Explorer from a downloaded zip carry the download's mark,
+// which a copy takes along: no installed file keeps it, whichever start copied
+// it, and the files the user extracted keep theirs.
+TEST(InstallerRuns, NoInstalledFileKeepsTheDownloadMark)
+{
+    const std::set<std::string> sources{besideProgram("Install.exe"), besideProgram("glut32.dll")};
+    for (const bool needsApproval : {false, true}) {
+        SCOPED_TRACE(needsApproval ? "copied by the approved start" : "copied by the user's start");
+        resetFakeSystem(kWineSystemFolder);
+        fakeSystem.answerYes = true;
+        fakeSystem.systemFolderNeedsAdministrator = needsApproval;
+        fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
+                            {besideProgram("glut32.dll"), {}}};
+        fakeSystem.downloadMarked = sources;
+        runInstaller();
+        EXPECT_EQ(fakeSystem.files.count(saverPath(kWineSystemFolder)), 1u);
+        EXPECT_EQ(fakeSystem.files.count(libraryPath(kWineSystemFolder)), 1u);
+        EXPECT_EQ(fakeSystem.downloadMarked, sources);
+    }
+}
+
+// Where a box tells the user to run the installer again, it names the file that
+// ran, as a browser names a second download.
+TEST(InstallerBoxes, NameTheInstallerByItsOwnFileName)
+{
+    const std::string program = "D:\\Saver\\Nimbral (1).exe";
+    const std::string f = kWineSystemFolder;
+    const struct {
+        const char* what;
+        bool librarySource;
+        bool needsApproval;
+        ElevatedStart start;
+        bool saverInUse;
+        std::string said;
+    } cases[] = {
+        {"no library beside it", false, false, ElevatedStart::kEnded, false,
+         "Nimbral (1).exe needs glut32.dll in the same folder."},
+        {"the approval declined", true, true, ElevatedStart::kDeclined, false,
+         "run Nimbral (1).exe again and choose Yes"},
+        {"no approval asked", true, true, ElevatedStart::kFailed, false,
+         "Run Nimbral (1).exe as an administrator"},
+        {"the installed copy in use", true, false, ElevatedStart::kEnded, true,
+         "then run Nimbral (1).exe again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeSystem(f);
+        fakeSystem.programPath = program;
+        fakeSystem.answerYes = true;
+        fakeSystem.systemFolderNeedsAdministrator = c.needsApproval;
+        fakeSystem.elevatedStart = c.start;
+        fakeSystem.files = {{program, kRunningVersion}};
+        if (c.librarySource)
+            fakeSystem.files["D:\\Saver\\glut32.dll"] = std::nullopt;
+        if (c.saverInUse) {
+            fakeSystem.files[saverPath(f)] = FileVersion{{0, 9, 0, 0}};
+            fakeSystem.inUse.insert(saverPath(f));
+        }
+        runInstaller();
+        const auto box = std::find_if(fakeSystem.operations.rbegin(), fakeSystem.operations.rend(),
+                                      [](const Operation& call) { return call.name == "showErrorBox"; });
+        ASSERT_NE(box, fakeSystem.operations.rend());
+        EXPECT_NE(box->arguments.at(1).find(c.said), std::string::npos) << box->arguments.at(1);
+    }
 }
 
 // What is copied, for programs of every name, run from folders of every length
@@ -379,7 +538,7 @@ TEST(InstallerUpdates, OffersToReplaceOnlyAnOlderInstalledCopy)
             expected.pop_back();
         expected = withTail(expected, sourcesFound(kWineSystemFolder, true));
         if (c.question)
-            expected.push_back(ask(*c.question));
+            expected = withTail(expected, {lock(), ask(*c.question), unlock()});
         EXPECT_EQ(fakeSystem.operations, expected);
     }
 }
@@ -420,9 +579,9 @@ TEST(InstallerUpdates, YesReplacesTheOlderCopyEvenReadOnlyNoLeavesIt)
                 runInstaller();
                 Operations expected =
                     withTail(withTail(versionsCompared(f), sourcesFound(f, libraryInstalled)),
-                             {ask(updatePrompt("0.9.0", "1.0.0"))});
-                if (yes)
-                    expected = withTail(expected, installation(f, !libraryInstalled, true));
+                             {lock(), ask(updatePrompt("0.9.0", "1.0.0"))});
+                expected =
+                    withTail(expected, yes ? installation(f, !libraryInstalled, true) : Operations{unlock()});
                 EXPECT_EQ(fakeSystem.operations, expected);
                 EXPECT_EQ(fakeSystem.files.at(saverPath(f))->parts, (yes ? kRunningVersion : older).parts);
                 EXPECT_EQ(fakeSystem.readOnly.count(saverPath(f)) != 0, readOnly && !yes);
@@ -441,11 +600,11 @@ TEST(InstallerLibraries, OnlyALibraryThatPassesTheCheckIsCopiedOrKept)
     const std::string text = "not a library\r\n";
     const std::string thirtyTwoBit = libraryImage({"glutInit"}, k32BitLibrary);
     const std::string incomplete = glutLibraryImageWithout("glutSwapBuffers");
-    const std::string notLoadable = "It could not be loaded: it is not a 64-bit Windows library.";
-    const std::string lacks = "It lacks glutSwapBuffers, which Nimbral draws with.";
-    auto unusable = [&](const std::string& path, const std::string& fault) {
-        return errorBox("Nimbral can't use the GLUT library " + path + ".\n" + fault + "\n\n" +
-                        kUnusableGlutLibraryAdvice);
+    const std::string notLoadable = "The file is damaged, or it is not a 64-bit Windows library.";
+    const std::string lacks =
+        "It is not a complete GLUT library: a part Nimbral draws with is missing.\nMissing: glutSwapBuffers";
+    auto unusable = [&](const std::string& path, const std::string& fault, const std::string& advice) {
+        return errorBox("Nimbral can't use the GLUT library " + path + ".\n" + fault + "\n\n" + advice);
     };
     const struct {
         const char* what;
@@ -453,23 +612,24 @@ TEST(InstallerLibraries, OnlyALibraryThatPassesTheCheckIsCopiedOrKept)
         Operations outcome;                            // after the checks
     } cases[] = {
         {"a text in the system folder is replaced", text, glutLibraryImage(),
-         withTail({ask()}, installation(f, true))},
+         withTail({lock(), ask()}, installation(f, true))},
         {"a 32-bit one in the system folder is replaced", thirtyTwoBit, glutLibraryImage(),
-         withTail({ask()}, installation(f, true))},
+         withTail({lock(), ask()}, installation(f, true))},
         {"an incomplete one in the system folder is replaced", incomplete, glutLibraryImage(),
-         withTail({ask()}, installation(f, true))},
+         withTail({lock(), ask()}, installation(f, true))},
+        // Extracting the same download again gives the same file.
         {"a 32-bit one beside the program is never copied",
          std::nullopt,
          thirtyTwoBit,
-         {unusable(besideProgram("glut32.dll"), notLoadable), end()}},
+         {lock(), unusable(besideProgram("glut32.dll"), notLoadable, kDownloadAgainAdvice), end()}},
         {"an incomplete one beside the program is never copied",
          text,
          incomplete,
-         {unusable(besideProgram("glut32.dll"), lacks), end()}},
+         {lock(), unusable(besideProgram("glut32.dll"), lacks, kDownloadAgainAdvice), end()}},
         {"a text in the system folder and none beside the program",
          text,
          std::nullopt,
-         {unusable(libraryPath(f), notLoadable), end()}},
+         {lock(), unusable(libraryPath(f), notLoadable, kExtractAdvice), end()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -487,7 +647,7 @@ TEST(InstallerLibraries, OnlyALibraryThatPassesTheCheckIsCopiedOrKept)
         const Operations checks =
             withTail(withTail({lookUpProgram()}, libraryChecked(libraryPath(f), c.installed.has_value())),
                      libraryChecked(besideProgram("glut32.dll"), c.beside.has_value()));
-        EXPECT_EQ(fakeSystem.operations, withTail(withTail(saverLookedAt(f), checks), c.outcome));
+        EXPECT_EQ(fakeSystem.operations, withTail(withTail(runningVersionRead(f), checks), c.outcome));
     }
 }
 
@@ -519,9 +679,10 @@ TEST(InstallerLibraries, ARunBesideAGoodLibraryOffersToRepairTheInstalledOne)
             Operations expected = withTail(withTail(versionsCompared(f), {lookUpProgram()}),
                                            libraryChecked(libraryPath(f), present));
             expected = withTail(withTail(expected, libraryChecked(besideProgram("glut32.dll"), true)),
-                                {ask(present ? unusablePrompt : missingPrompt)});
-            if (yes)
-                expected = withTail(expected, {copy(besideProgram("glut32.dll"), libraryPath(f)), end()});
+                                {lock(), ask(present ? unusablePrompt : missingPrompt)});
+            expected = withTail(expected, yes ? Operations{copy(besideProgram("glut32.dll"), libraryPath(f)),
+                                                           unmark(libraryPath(f)), end()}
+                                              : Operations{unlock()});
             EXPECT_EQ(fakeSystem.operations, expected);
             // A good library is there only after Yes.
             EXPECT_EQ(fakeSystem.files.count(libraryPath(f)) == 1 &&
@@ -531,47 +692,92 @@ TEST(InstallerLibraries, ARunBesideAGoodLibraryOffersToRepairTheInstalledOne)
     }
 }
 
-// The first copy refused for lack of rights: the program starts itself again
-// with the administrator's rights, to install only, and waits for it; the
-// user's refusal of the approval gets a box of its own, and a start that could
-// not be made the copy's box with what to do.
-TEST(InstallerElevation, ARefusedCopyAsksForTheAdministratorsApprovalOnce)
+// The first copy refused for lack of rights: the program starts itself again,
+// once, with the administrator's rights, to copy only, and waits for it. That
+// start (the fake runs it in place, between its start and "elevatedStartEnded")
+// asks nothing, takes no lock and never opens the control panel: it reports
+// its copies in its exit status. The user's own start then asks the control
+// panel to select the screen saver, in the user's own profile, and shows the
+// box of a copy that failed. A declined or failed approval opens nothing.
+TEST(InstallerElevation, TheUsersOwnStartSelectsWhatTheApprovedStartCopied)
 {
     const std::string f = kWineSystemFolder;
     const std::string declined =
         "Installing Nimbral ScreenSaver needs an administrator's approval, which was not given. Nothing was "
         "changed.\n\nTo install it, run Install.exe again and choose Yes when Windows asks for the approval.";
+    const Operation refused = copy(besideProgram("Install.exe"), saverPath(f));
+    const Operations elevatedStartLooks = withTail(runningVersionRead(f), sourcesFound(f, false));
+    // Which copy failed, and Windows' code for it, in bits an application may use.
+    const unsigned saverRefused = 0x20010000 | 5, libraryInUse = 0x20020000 | 32;
     const struct {
         const char* what;
-        ElevatedStart outcome;
-        Operations after;
+        ElevatedStart start;
+        bool approvalGivesRights;
+        bool libraryInUse;
+        Operations elevated;  // the elevated start's calls, where it ran
+        Operations after;     // the user's start's, after it
+        bool saverInstalled;
     } cases[] = {
-        {"the approved start did the work", ElevatedStart::kEnded, {end()}},
-        {"the approval declined", ElevatedStart::kDeclined, {errorBox(declined), end()}},
+        {"approved",
+         ElevatedStart::kEnded,
+         true,
+         false,
+         withTail(copies(f, true), {end()}),
+         {askControlPanel(f), end()},
+         true},
+        {"approved, the library's copy refused",
+         ElevatedStart::kEnded,
+         true,
+         true,
+         withTail(copies(f, false), {copy(besideProgram("glut32.dll"), libraryPath(f)), end(libraryInUse)}),
+         {askControlPanel(f),
+          copyErrorBox(kLibraryCopyError, kSharingViolationReason,
+                       "Close the Screen Saver Settings (their preview runs the installed copy), then run "
+                       "Install.exe again."),
+          end()},
+         true},
+        {"approved, and refused all the same",
+         ElevatedStart::kEnded,
+         false,
+         false,
+         {refused, end(saverRefused)},
+         {copyErrorBox(kSaverCopyError, kAccessDeniedReason, kAdministratorAdvice), end()},
+         false},
+        {"declined", ElevatedStart::kDeclined, true, false, {}, {errorBox(declined), end()}, false},
         {"no start made",
          ElevatedStart::kFailed,
-         {copyErrorBox(kSaverCopyError, kAccessDeniedReason, kAdministratorAdvice), end()}},
+         true,
+         false,
+         {},
+         {copyErrorBox(kSaverCopyError, kAccessDeniedReason, kAdministratorAdvice), end()},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         resetFakeSystem(f);
         fakeSystem.answerYes = true;
         fakeSystem.systemFolderNeedsAdministrator = true;
-        fakeSystem.elevatedStart = c.outcome;
+        fakeSystem.elevatedStart = c.start;
+        fakeSystem.approvalGivesRights = c.approvalGivesRights;
+        if (c.libraryInUse)
+            fakeSystem.inUse.insert(libraryPath(f));
         fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
                             {besideProgram("glut32.dll"), {}}};
         runInstaller();
-        const Operations expected = withTail(
-            untilAsked(f), {copy(besideProgram("Install.exe"), saverPath(f)), lookUpProgram(), elevate()});
+        Operations expected = withTail(untilAsked(f), {refused, lookUpProgram(), elevate()});
+        if (c.start == ElevatedStart::kEnded)
+            expected = withTail(withTail(withTail(expected, elevatedStartLooks), c.elevated),
+                                {{"elevatedStartEnded", {}}});
         EXPECT_EQ(fakeSystem.operations, withTail(expected, c.after));
-        EXPECT_EQ(fakeSystem.files.count(saverPath(f)), 0u);
+        EXPECT_EQ(fakeSystem.files.count(saverPath(f)), c.saverInstalled ? 1u : 0u);
     }
 }
 
-// The start with the installing switch asks nothing: with the rights it
-// installs, or repairs, and ends; nothing to do, it ends; refused all the same,
-// it says what to do and never asks for the approval again.
-TEST(InstallerElevation, TheElevatedStartInstallsWithoutAskingOrSaysWhatToDo)
+// The start with the installing switch asks nothing, shows no box of a copy
+// and opens nothing: with the rights it installs, or repairs, and ends with 0;
+// nothing to do, it ends with 0; refused all the same, its status says which
+// copy failed and why, for the user's start to tell.
+TEST(InstallerElevation, TheElevatedStartOnlyCopiesAndReportsInItsStatus)
 {
     const std::string f = kWineSystemFolder;
     const struct {
@@ -582,16 +788,16 @@ TEST(InstallerElevation, TheElevatedStartInstallsWithoutAskingOrSaysWhatToDo)
         Operations expected;
     } cases[] = {
         {"installs", true, false, false,
-         withTail(withTail(saverLookedAt(f), sourcesFound(f, false)), installation(f, true))},
+         withTail(withTail(runningVersionRead(f), sourcesFound(f, false)),
+                  withTail(copies(f, true), {end()}))},
         {"repairs", true, true, false,
          withTail(withTail(versionsCompared(f), sourcesFound(f, false)),
-                  {copy(besideProgram("glut32.dll"), libraryPath(f)), end()})},
+                  {copy(besideProgram("glut32.dll"), libraryPath(f)), unmark(libraryPath(f)), end()})},
         {"nothing to do", true, true, true,
          withTail(withTail(versionsCompared(f), sourcesFound(f, true)), {end()})},
         {"refused all the same", false, false, false,
-         withTail(withTail(saverLookedAt(f), sourcesFound(f, false)),
-                  {copy(besideProgram("Install.exe"), saverPath(f)), lookUpProgram(),
-                   copyErrorBox(kSaverCopyError, kAccessDeniedReason, kAdministratorAdvice), end()})},
+         withTail(withTail(runningVersionRead(f), sourcesFound(f, false)),
+                  {copy(besideProgram("Install.exe"), saverPath(f)), end(0x20010005)})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -610,6 +816,31 @@ TEST(InstallerElevation, TheElevatedStartInstallsWithoutAskingOrSaysWhatToDo)
     }
 }
 
+// The repair of the library alone, approved: the elevated start copies it, and
+// the user's start has no screen saver to hand to the control panel.
+TEST(InstallerElevation, AnApprovedRepairOpensNothing)
+{
+    const std::string f = kWineSystemFolder;
+    resetFakeSystem(f);
+    fakeSystem.answerYes = true;
+    fakeSystem.systemFolderNeedsAdministrator = true;
+    fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
+                        {besideProgram("glut32.dll"), {}},
+                        {saverPath(f), kRunningVersion}};
+    runInstaller();
+    const Operations repairLooks = withTail(versionsCompared(f), sourcesFound(f, false));
+    const Operation libraryCopy = copy(besideProgram("glut32.dll"), libraryPath(f));
+    const std::string prompt =
+        "Nimbral ScreenSaver is installed, but its GLUT library glut32.dll is missing.\n\n"
+        "Would you like to put a working one in place?";
+    Operations expected =
+        withTail(repairLooks, {lock(), ask(prompt), libraryCopy, lookUpProgram(), elevate()});
+    expected = withTail(withTail(expected, repairLooks),
+                        {libraryCopy, unmark(libraryPath(f)), end(), {"elevatedStartEnded", {}}, end()});
+    EXPECT_EQ(fakeSystem.operations, expected);
+    EXPECT_EQ(fakeSystem.files.count(libraryPath(f)), 1u);
+}
+
 // An installed copy that a running preview holds open: the box says to close
 // the settings, and nothing else is done.
 TEST(InstallerUpdates, ACopyInUseSaysToCloseTheScreenSaverSettings)
@@ -623,9 +854,10 @@ TEST(InstallerUpdates, ACopyInUseSaysToCloseTheScreenSaverSettings)
                         {libraryPath(f), {}}};
     fakeSystem.inUse.insert(saverPath(f));
     runInstaller();
-    const Operations expected = withTail(withTail(versionsCompared(f), sourcesFound(f, true)),
-                                         {ask(updatePrompt("0.9.0", "1.0.0")), clearMark(saverPath(f)),
-                                          copy(besideProgram("Install.exe"), saverPath(f))});
+    const Operations expected =
+        withTail(withTail(versionsCompared(f), sourcesFound(f, true)),
+                 {lock(), ask(updatePrompt("0.9.0", "1.0.0")), clearMark(saverPath(f)),
+                  copy(besideProgram("Install.exe"), saverPath(f))});
     EXPECT_EQ(
         fakeSystem.operations,
         withTail(expected, {copyErrorBox(kSaverCopyError, kSharingViolationReason,
@@ -636,61 +868,81 @@ TEST(InstallerUpdates, ACopyInUseSaysToCloseTheScreenSaverSettings)
 
 // Before the first GLUT call: the library beside the program, else the system
 // folder's, loaded by its full path; one that does not load, or lacks an entry
-// point, gives the box that says so, with the system's reason, and the end.
+// point, gives the box that says so, with the system's reason, what fixes it
+// where it stands, and the end. The installed screen saver, whatever the case
+// of its folder's name, says to run the installer again, and nothing of a zip.
 TEST(GlutLibrary, EveryLibraryFaultGivesItsOwnBoxBeforeTheFirstGlutCall)
 {
     const std::string f = kWineSystemFolder;
+    const std::string installedSaver = saverPath(f);
+    const std::string shortNamed = "C:\\WINDOWS\\System32\\NIMBRA~1.SCR";
     const std::string notFound = "The specified module could not be found.";
     const std::string badFormat = "Bad EXE format for glut32.dll.";
+    const std::string missing = std::string(kMissingGlutLibraryLine) + "\n" + notFound + "\n\n";
+    const std::string notLoaded = "Nimbral can't use the GLUT library " + libraryPath(f) +
+                                  ".\nWindows could not load it.\n" + badFormat + "\n\n";
     const struct {
         const char* what;
+        std::string program;  // empty: the installer in the Downloads folder
         bool beside, installed;
         std::optional<std::string> loadFailure;
         std::set<std::string> lacking;
         std::string box;  // empty: none
     } cases[] = {
-        {"beside the program", true, true, std::nullopt, {}, ""},
-        {"in the system folder", false, true, std::nullopt, {}, ""},
-        {"nowhere",
-         false,
-         false,
-         notFound,
-         {},
-         std::string(kMissingGlutLibraryLine) + "\n" + notFound + "\n\n" + kMissingGlutLibraryAdvice},
-        {"not loadable",
-         false,
-         true,
-         badFormat,
-         {},
-         "Nimbral can't use the GLUT library " + libraryPath(f) + ".\nIt could not be loaded.\n" + badFormat +
-             "\n\n" + kUnusableGlutLibraryAdvice},
+        {"beside the program", "", true, true, std::nullopt, {}, ""},
+        {"in the system folder", "", false, true, std::nullopt, {}, ""},
+        {"nowhere", "", false, false, notFound, {}, missing + kExtractAdvice},
+        {"not loadable", "", false, true, badFormat, {}, notLoaded + kExtractAdvice},
         {"lacking an entry point",
+         "",
          true,
          false,
          std::nullopt,
          {"glutIdleFunc"},
          "Nimbral can't use the GLUT library " + besideProgram("glut32.dll") +
-             ".\nIt lacks glutIdleFunc, which Nimbral draws with.\n\n" + kUnusableGlutLibraryAdvice},
+             ".\nIt is not a complete GLUT library: a part Nimbral draws with is missing.\nMissing: "
+             "glutIdleFunc\n\n" +
+             kDownloadAgainAdvice},
+        {"the installed copy's gone", installedSaver, false, false, notFound, {}, missing + kRunAgainAdvice},
+        {"the installed copy's unusable",
+         installedSaver,
+         false,
+         true,
+         badFormat,
+         {},
+         notLoaded + kRunAgainAdvice},
+        {"the installed copy started by its short name",
+         shortNamed,
+         false,
+         false,
+         notFound,
+         {},
+         missing + kRunAgainAdvice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         resetFakeSystem(f);
+        if (!c.program.empty())
+            fakeSystem.programPath = c.program;
+        const std::string beside =
+            fakeSystem.programPath.substr(0, fakeSystem.programPath.rfind('\\') + 1) + "glut32.dll";
         if (c.beside)
-            fakeSystem.files[besideProgram("glut32.dll")] = std::nullopt;
+            fakeSystem.files[beside] = std::nullopt;
         if (c.installed)
             fakeSystem.files[libraryPath(f)] = std::nullopt;
         fakeSystem.libraryLoadFailure = c.loadFailure;
         fakeSystem.functionsLacking = c.lacking;
         requireGlutLibrary();
-        const std::string used = c.beside ? besideProgram("glut32.dll") : libraryPath(f);
-        Operations expected{lookUpProgram(), kindOf(besideProgram("glut32.dll"))};
-        if (!c.beside)
+        const bool besideFound = fakeSystem.files.count(beside) != 0;
+        const std::string used = besideFound ? beside : libraryPath(f);
+        Operations expected{lookUpProgram(), kindOf(beside)};
+        if (!besideFound)
             expected.push_back(lookUp());
         expected.push_back({"libraryLoadFailure", {used}});
         if (c.loadFailure)
             expected.push_back(kindOf(used));
         if (!c.box.empty())
-            expected = withTail(expected, {errorBox(c.box), end()});
+            expected = withTail(expected, {lookUpProgram(), lookUp(), errorBox(c.box), end()});
         EXPECT_EQ(fakeSystem.operations, expected);
     }
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Windows folder (Install.exe and glut32.dll) under
 # Wine, in a fresh prefix, on the X display in DISPLAY (run it under xvfb-run).
-# Boxes are answered with xdotool; every Wine call has a time limit, so a box
-# nobody answers fails its case instead of hanging the run. The picture is read
-# from the screen with ImageMagick's import. The control of the picture check is
-# the test build SettlingForcedToOne.exe, and the older release of the update
-# check OlderVersion.exe, from the build folder beside the folder tested
-# (scripts/build-windows.sh makes them all). The checks of what an ordinary
+# Boxes are read from their live windows by the test build BoxText.exe and
+# answered with xdotool; every Wine call has a time limit, so a box nobody
+# answers fails its case instead of hanging the run. The picture is read from
+# the screen with ImageMagick's import. The control of the picture check is the
+# test build SettlingForcedToOne.exe, and the other releases of the update check
+# and the first question OlderVersion.exe and NewerVersion.exe, from the build
+# folder beside the folder tested (scripts/build-windows.sh makes them all). The checks of what an ordinary
 # user meets make a user for the test, and so need root.
 #   tests/windows/wine_e2e.sh [folder [CASE...]]   (default: out/windows/dist, every case)
 set -uo pipefail
@@ -16,8 +17,11 @@ cd "$(dirname "$0")/../.."
 dist=$(realpath "${1:-out/windows/dist}")
 [ "$#" -gt 0 ] && shift
 controlProgram=$(dirname "$dist")/build-nimbral/tests/windows/SettlingForcedToOne.exe
-# A test build that stands for an older release, version 0.9.
+# Test builds that stand for an older release, version 0.9, and a later one, 1.1.
 olderProgram=$(dirname "$dist")/build-nimbral/tests/windows/OlderVersion.exe
+newerProgram=$(dirname "$dist")/build-nimbral/tests/windows/NewerVersion.exe
+# The reader of what a live box says (tests/windows/box_text.cpp).
+boxReaderBuilt=$(dirname "$dist")/build-nimbral/tests/windows/BoxText.exe
 # Stand-ins for the screen-saver settings' preview window and for the system's
 # notice of a change of monitors.
 previewHost=$(dirname "$dist")/build-nimbral/tests/windows/PreviewHost.exe
@@ -63,6 +67,9 @@ cp "$dist/Install.exe" "$dist/glut32.dll" "$installFolder/"
 cp "$dist/Install.exe" "$loneFolder/"
 cp "$dist/glut32.dll" "$controlFolder/"
 [ -f "$controlProgram" ] && cp "$controlProgram" "$controlFolder/"
+# Where the test's ordinary user can run it too.
+boxReader=$scratch/BoxText.exe
+[ -f "$boxReaderBuilt" ] && cp "$boxReaderBuilt" "$boxReader"
 
 windowManager=
 # The ordinary user of the permission checks, while it exists.
@@ -99,6 +106,7 @@ runner=()
 startIn() {
   local folder=$1 program=$2
   shift 2
+  boxTexts=""
   (cd "$folder" && exec "${runner[@]}" timeout 120 wine "$program" "$@") >"$scratch/program.log" 2>&1 &
   programPid=$!
 }
@@ -145,6 +153,9 @@ windowIsOpen() {
   [ -n "$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
 }
 
+# How many boxes with the program's caption show.
+boxesShown() { timeout 5 xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | wc -l; }
+
 windowIsGone() {
   ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
@@ -166,6 +177,25 @@ answerBox() {
     sleep 0.2
   done
 }
+
+# What the boxes of the latest start said, read from their live windows by
+# BoxText.exe, run as the user who runs the program: each box's texts, one a
+# line, a line feed within a text as \n.
+boxTexts=""
+readBox() {
+  [ -f "$boxReader" ] || fail "no box reader at $boxReaderBuilt" || return 1
+  findWindow "$caption" 60 >/dev/null || fail "no box captioned '$caption' appeared" || return 1
+  local said
+  if [ -n "$testUser" ]; then
+    said=$(asTestUser timeout 30 wine "$boxReader" "$caption" 2>/dev/null)
+  else
+    said=$(timeout 30 wine "$boxReader" "$caption" 2>/dev/null)
+  fi || fail "the box could not be read" || return 1
+  boxTexts+="${said//$'\r'/}"$'\n'
+}
+
+# Reads the box, then answers it with `key`.
+answerBoxRead() { readBox && answerBox "$1"; }
 
 # Escape, wherever the pointer is: the program ends with 0.
 endWithEscape() {
@@ -316,6 +346,54 @@ caseNoLetsTheSwitchDecide() {
   answerBox n || return 1
   answerBox Return || return 1
   endsWithZeroWithoutMainWindow
+}
+
+# A build numbered 1.1.0 (the test build NewerVersion.exe, unpacked as
+# Install.exe with glut32.dll) names its own version in the first question.
+caseFirstQuestionNamesTheRunningVersion() {
+  [ -f "$newerProgram" ] || fail "no newer build at $newerProgram" || return 1
+  local folder=$scratch/newer
+  mkdir -p "$folder"
+  cp "$newerProgram" "$folder/Install.exe"
+  cp "$dist/glut32.dll" "$folder/"
+  uninstall
+  # A switch that ends the program silently once the question is answered No.
+  startIn "$folder" "$folder/Install.exe" /C
+  answerBoxRead n || return 1
+  endsWithZeroWithoutMainWindow || return 1
+  boxSaid 'Nimbral ScreenSaver 1.1.0 is not currently installed.' ||
+    fail "the question said: $(windowTexts | grep -F Nimbral)" || return 1
+  detail=$(windowTexts | grep -F 'Nimbral ScreenSaver' | cut -c 1-60)
+}
+
+# A double-click made twice: two starts within a second show one question. The
+# start that finds the other asking ends by itself with 0, the question still
+# the only box; Yes to it installs, and ends with 0.
+caseTwoStartsWithinASecondAskOnce() {
+  uninstall
+  start "$installFolder"
+  local first=$programPid second ended="" other deadline=$((SECONDS + 60))
+  (cd "$installFolder" && exec timeout 120 wine "$installFolder/Install.exe") >"$scratch/second.log" 2>&1 &
+  second=$!
+  findWindow "$caption" 60 >/dev/null || fail "no question appeared" || return 1
+  until [ -n "$ended" ]; do
+    if ! kill -0 "$first" 2>/dev/null; then
+      ended=$first other=$second
+    elif ! kill -0 "$second" 2>/dev/null; then
+      ended=$second other=$first
+    fi
+    [ "$(boxesShown)" -le 1 ] || fail "two questions showed" || return 1
+    [ -n "$ended" ] || [ "$SECONDS" -lt "$deadline" ] || fail "neither start ended while one asked" || return 1
+    sleep 0.2
+  done
+  wait "$ended"
+  local status=$?
+  [ "$status" = 0 ] || fail "the second start ended with $status" || return 1
+  [ "$(boxesShown)" = 1 ] || fail "$(boxesShown) boxes showed once the second start ended" || return 1
+  programPid=$other
+  answerBox y || return 1
+  endsWithZeroWithoutMainWindow "after Yes" || return 1
+  cmp -s "$installFolder/Install.exe" "$system32/$installedName" || fail "Yes did not install"
 }
 
 # Yes with the default button (Return), then with y: both copy the two files
@@ -697,9 +775,9 @@ caseOlderInstalledCopyIsOfferedForReplacement() {
   startPreview "$system32/$installedName" /p "$hostHandle"
   local preview=$programPid
   waitForChild "$installedName" 152x112 || return 1
-  WINEDEBUG=+win start "$installFolder"
+  start "$installFolder"
   answerBox y || return 1
-  answerBox Return || return 1
+  answerBoxRead Return || return 1
   endsWithZeroWithoutMainWindow "the older copy in use" || return 1
   boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder." \
     'Close the Screen Saver Settings (their preview runs the installed copy), then run Install.exe again.' ||
@@ -739,13 +817,9 @@ caseUpperCaseCEndsSilently() {
 
 # --- the program's own file, its library and failed copies -----------------------
 
-# The texts the program set on its windows, a box's text among them, as Wine's
-# trace of a start with WINEDEBUG=+win shows them: a line feed as \n, a long
-# text cut off after some 250 characters.
-windowTexts() {
-  sed -n 's/\r$//; s/.*trace:win:set_window_text L"\(.*\)"\(\.\.\.\)\{0,1\}$/\1/p' "$scratch/program.log"
-}
-# Whether a text of the program's windows holds all of the given parts.
+# The texts of the boxes the latest start showed, as readBox read them.
+windowTexts() { printf '%s' "$boxTexts"; }
+# Whether the boxes of the latest start, read while they showed, said all of the given parts.
 boxSaid() {
   local texts part
   texts=$(windowTexts)
@@ -756,14 +830,15 @@ boxSaid() {
 
 # Started without glut32.dll at hand, from a folder that holds one (which the
 # installer must not take), and again with only the screen saver installed: our
-# box names glut32.dll, tells the user to extract the whole folder (with Windows'
-# reason where the library would not load), nothing is installed, no window
-# opens and the end is 0.
+# box names glut32.dll, tells the user to extract the whole zip file (with
+# Windows' reason where the library would not load), nothing is installed, no
+# window opens and the end is 0. The installed screen saver, its library gone,
+# says to run the installer again, and nothing of a zip.
 checkOurBoxWithoutGlut32() {
   local from=$1 what=$2
   shift 2
-  WINEDEBUG=+win startIn "$from" "$loneFolder/Install.exe"
-  answerBox Return || return 1
+  startIn "$from" "$loneFolder/Install.exe"
+  answerBoxRead Return || return 1
   endsWithZeroWithoutMainWindow "$what" || return 1
   boxSaid "Nimbral can't find glut32.dll" "$@" ||
     fail "$what: the box said: $(windowTexts | grep -F glut32 | head -n 1)" || return 1
@@ -772,13 +847,17 @@ checkOurBoxWithoutGlut32() {
 }
 caseWithoutGlut32OurBoxNamesItAndEndsWithZero() {
   uninstall
-  checkOurBoxWithoutGlut32 "$installFolder" "nothing installed" 'extract the whole folder first' || return 1
+  checkOurBoxWithoutGlut32 "$installFolder" "nothing installed" 'Extract the whole zip file first' || return 1
   [ ! -e "$system32/$installedName" ] || fail "the screen saver was installed without its library" || return 1
   cp "$loneFolder/Install.exe" "$system32/$installedName"
   # Wine words the reason "Module not found."; Windows "The specified module could not be found.".
   checkOurBoxWithoutGlut32 "$emptyFolder" "the screen saver installed alone" 'glut32.dll, the GLUT library' \
-    'ot found' 'extract the whole folder first'
+    'ot found' 'Extract the whole zip file first' &&
+    checkOwnBoxForGlut32 "the installed copy, its library gone" "Nimbral can't find glut32.dll" 'ot found' \
+      'Run Install.exe again from the folder where you extracted Nimbral, and answer Yes' &&
+    { ! boxSaid 'zip' || fail "the installed copy's box speaks of a zip: $(windowTexts)"; }
   local result=$?
+  [ "$result" != 0 ] || detail="$detail; installed: $(windowTexts | grep -o 'Run Install.exe again[^.]*')"
   uninstall
   return "$result"
 }
@@ -803,8 +882,8 @@ caseRenamedDownloadInstallsItself() {
 
   cp "$olderProgram" "$folder/Install.exe"
   cp "$olderProgram" "$system32/$installedName"
-  WINEDEBUG=+win startIn "$folder" "$renamed"
-  answerBox y || return 1
+  startIn "$folder" "$renamed"
+  answerBoxRead y || return 1
   endsWithZeroWithoutMainWindow "beside Install.exe" || return 1
   boxSaid "An older Nimbral ScreenSaver (0.9.0) is installed" "replace it with 1.0.0?" ||
     fail "the question said: $(windowTexts | grep -F 'An older' | head -n 1)" || return 1
@@ -848,8 +927,8 @@ caseAPlantedLibraryBesideTheProgramNeverRuns() {
 checkOwnBoxForGlut32() {
   local what=$1
   shift
-  WINEDEBUG=+win startIn "$emptyFolder" "$system32/$installedName" /s
-  answerBox Return || { why="$what: $why"; return 1; }
+  startIn "$emptyFolder" "$system32/$installedName" /s
+  answerBoxRead Return || { why="$what: $why"; return 1; }
   endsWithZeroWithoutMainWindow "$what" || return 1
   boxSaid "$@" || fail "$what: the box said: $(windowTexts | grep -F glut32 | head -n 1)" || return 1
   ! boxSaid '%1' || fail "$what: the box shows %1: $(windowTexts | grep -F '%1' | head -n 1)" || return 1
@@ -861,10 +940,10 @@ checkOwnBoxForGlut32() {
 # Yes puts it back, byte for byte.
 checkRepaired() {
   local what=$1 state=$2
-  WINEDEBUG=+win start "$installFolder"
-  answerBox y || { why="$what: $why"; return 1; }
+  start "$installFolder"
+  answerBoxRead y || { why="$what: $why"; return 1; }
   endsWithZeroWithoutMainWindow "$what" || return 1
-  boxSaid "its GLUT library glut32.dll $state" || fail "$what: the question said: $(windowTexts | head -n 1)" ||
+  boxSaid "its GLUT library glut32.dll $state" || fail "$what: the question said: $(windowTexts | grep -F glut32)" ||
     return 1
   cmp -s "$dist/glut32.dll" "$system32/glut32.dll" || fail "$what: glut32.dll was not put back"
 }
@@ -880,7 +959,8 @@ caseBrokenGlut32IsExplainedRepairedAndNeverCopied() {
   echo 'not a library' >"$system32/glut32.dll"
   # Wine's reason is "Bad EXE format for %1.", with the file's name put in.
   checkOwnBoxForGlut32 "a text" "Nimbral can't use the GLUT library C:" 'system32' \
-    'It could not be loaded.' 'glut32.dll.' 'run Install.exe from there' || return 1
+    'Windows could not load it.' 'glut32.dll.' \
+    'Run Install.exe again from the folder where you extracted Nimbral, and answer Yes' || return 1
   detail="a text: $(windowTexts | grep -F glut32 | head -n 1 | cut -c 1-130)"
   checkRepaired "a text" "cannot be used" || return 1
   if [ -f "$thirtyTwoBitLibrary" ]; then
@@ -896,18 +976,21 @@ caseBrokenGlut32IsExplainedRepairedAndNeverCopied() {
   endThroughWindow || return 1
 
   cp "$incompleteGlut32" "$system32/glut32.dll"
-  checkOwnBoxForGlut32 "glutInit alone" 'It lacks glut' 'which Nimbral draws with.' || return 1
-  detail="$detail; glutInit alone: $(windowTexts | grep -F 'It lacks' | head -n 1 | cut -c 1-90)"
+  checkOwnBoxForGlut32 "glutInit alone" 'It is not a complete GLUT library: a part Nimbral draws with is missing.\nMissing: glut' \
+    'Run Install.exe again from the folder where you extracted Nimbral' || return 1
+  detail="$detail; glutInit alone: $(windowTexts | grep -F 'Missing:' | head -n 1 | cut -c 1-150)"
 
   local folder=$scratch/broken-beside
   mkdir -p "$folder"
   cp "$dist/Install.exe" "$folder/"
   echo 'not a library' >"$folder/glut32.dll"
   uninstall
-  WINEDEBUG=+win startIn "$folder" "$folder/Install.exe"
-  answerBox Return || return 1
+  startIn "$folder" "$folder/Install.exe"
+  answerBoxRead Return || return 1
   endsWithZeroWithoutMainWindow "beside Install.exe" || return 1
-  boxSaid "Nimbral can't use the GLUT library Z:" 'It could not be loaded: it is not a 64-bit Windows library.' ||
+  # Extracting the same download again would give the same file.
+  boxSaid "Nimbral can't use the GLUT library Z:" 'The file is damaged, or it is not a 64-bit Windows library.' \
+    'Download Nimbral again' ||
     fail "beside Install.exe: the box said: $(windowTexts | grep -F glut32 | head -n 1)" || return 1
   ! installed || fail "beside Install.exe: something was installed"
 }
@@ -981,10 +1064,11 @@ checkAsOrdinaryUser() {
   chmod a-w "$userSystem32"
   cp "$plantedLibrary" "$folder/"
   chown "$testUser:$testUser" "$folder/GLU32.dll"
-  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$plantingOverride" WINEDEBUG=+win,+exec startAsTestUser "$folder" "$renamed"
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$plantingOverride" WINEDEBUG=+exec startAsTestUser "$folder" "$renamed"
   answerBox y || return 1
-  # The box of the start made with the verb "runas", which Wine runs as the same user.
-  answerBox Return || return 1
+  # The start made with the verb "runas", which Wine runs as the same user, is
+  # refused too, and says so in its exit status: the user's own start shows the box.
+  answerBoxRead Return || return 1
   endsWithZeroWithoutMainWindow "unwritable folder" || return 1
   local elevated
   elevated=$(sed 's/\r$//' "$scratch/program.log" | grep 'SHELL_execute.*verb=L"runas"')
@@ -992,7 +1076,7 @@ checkAsOrdinaryUser() {
     fail "not one start of the program itself with \"runas\": '$elevated'" || return 1
   # Wine words the reason as "Access denied.", Windows as "Access is denied.".
   boxSaid "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.\\nAccess" \
-    'Run Install.exe as an administrator: right-click it and choose \"Run as administrator\".' ||
+    'Run Install (1).exe as an administrator: right-click it and choose "Run as administrator".' ||
     fail "the box said: $(windowTexts | grep -F Error | head -n 1)" || return 1
   detail="the box said: $(windowTexts | grep -F Error | head -n 1)"
   [ ! -e "$userSystem32/glut32.dll" ] || fail "glut32.dll was copied without the program" || return 1
@@ -1214,6 +1298,8 @@ run() {
 cases=(
   caseNoStartsTheWindowedProgram
   caseNoLetsTheSwitchDecide
+  caseFirstQuestionNamesTheRunningVersion
+  caseTwoStartsWithinASecondAskOnce
   caseYesWithReturnInstalls
   caseInstalledCopyOpensTheWindow
   caseConfigureShowsTheAboutBox
