@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "render/frame_rate_line_state.h"
 #include "render/render_state.h"
 #include "render/trails/trails.h"
+
+FrameRateLineState frameRateLine;
 
 namespace {
 
@@ -16,14 +19,15 @@ namespace {
 constexpr int kPatternWidth = 5;
 constexpr int kPatternHeight = 7;
 constexpr int kScale = 2;
-constexpr int kGlyphHeight = kPatternHeight * kScale;
 constexpr int kAdvance = (kPatternWidth + 1) * kScale;
-constexpr int kCornerMargin = 8;
+static_assert(kPatternHeight * kScale == FrameRateBitmap::kRows, "a glyph fills the line's rows");
+static_assert(kFrameRateLineWidth <= FrameRateBitmap::kRowBytes * 8, "the bitmap's rows hold the line's box");
 
 struct GlyphPattern {
     char character;
     const char* rows[kPatternHeight];  // top row first, 'X' for a pixel drawn
 };
+// The characters frameRateText writes; any other leaves a gap.
 const GlyphPattern kPatterns[] = {
     {'0', {".XXX.", "X...X", "X..XX", "X.X.X", "XX..X", "X...X", ".XXX."}},
     {'1', {"..X..", ".XX..", "..X..", "..X..", "..X..", "..X..", ".XXX."}},
@@ -41,52 +45,36 @@ const GlyphPattern kPatterns[] = {
     {'s', {".....", ".....", ".XXXX", "X....", ".XXX.", "....X", "XXXX."}},
 };
 
-// A glyph as glBitmap takes it: rows of 4 bytes (any unpack alignment up to 4
-// reads them as they are), the bottom row first, the leftmost pixel in the
-// high bit of the first byte.
-struct Glyph {
-    GLubyte rows[kGlyphHeight][4] = {};
-};
-
-struct FrameRateFont {
-    Glyph glyphs[128];
-    FrameRateFont()
-    {
-        for (const GlyphPattern& pattern : kPatterns)
-            for (int row = 0; row < kGlyphHeight; ++row)
-                for (int x = 0; x < kPatternWidth * kScale; ++x)
-                    if (pattern.rows[kPatternHeight - 1 - row / kScale][x / kScale] == 'X')
-                        glyphs[static_cast<unsigned char>(pattern.character)].rows[row][x / 8] |=
-                            static_cast<GLubyte>(0x80 >> (x % 8));
-    }
-};
-
-constexpr std::size_t kLineSize = 16;
-
-struct FrameRateLine {
-    bool shown = false;
-    // The count of the second under way.
-    bool counting = false;
-    std::chrono::steady_clock::time_point countStart;
-    int framesCounted = 0;
-    char text[kLineSize] = "";
-    // The line each image the swaps keep holds, by frame number modulo the
-    // frames between two draws into one image.
-    char drawnInto[2][kLineSize] = {};
-    unsigned frameNumber = 0;
-};
-FrameRateLine line;
-
-int imageSlot()
+const GlyphPattern* patternOf(char character)
 {
-    return framesBetweenDrawsIntoOneImage() == 2 ? static_cast<int>(line.frameNumber % 2) : 0;
+    for (const GlyphPattern& pattern : kPatterns)
+        if (pattern.character == character)
+            return &pattern;
+    return nullptr;
 }
 
-// The text inverted over the corner: black turns white, and inverted twice
-// every pixel is as before. Nothing but the logic op touches the pixels.
-void invertText(const char* text)
+// The whole line as one bitmap (glBitmap takes the leftmost pixel in a byte's
+// high bit), cut where it would outgrow the line's box.
+FrameRateBitmap bitmapOf(const char* text)
 {
-    static const FrameRateFont font;
+    FrameRateBitmap bitmap;
+    int left = 0;
+    for (const char* c = text; *c != '\0' && left + kAdvance <= kFrameRateLineWidth; ++c, left += kAdvance) {
+        const GlyphPattern* pattern = patternOf(*c);
+        for (int row = 0; pattern != nullptr && row < FrameRateBitmap::kRows; ++row)
+            for (int x = 0; x < kPatternWidth * kScale; ++x)
+                if (pattern->rows[kPatternHeight - 1 - row / kScale][x / kScale] == 'X')
+                    bitmap.rows[row][(left + x) / 8] |= static_cast<GLubyte>(0x80 >> ((left + x) % 8));
+    }
+    bitmap.width = left;
+    return bitmap;
+}
+
+// The bitmap inverted over the corner: black turns white, and inverted twice
+// every pixel is as before. Nothing but the logic op touches the pixels, and
+// neither depth nor the kept image sees them.
+void invertBitmap(const FrameRateBitmap& bitmap)
+{
     useWindowPixelView();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
@@ -95,17 +83,26 @@ void invertText(const char* text)
     glDisable(GL_BLEND);
     glEnable(GL_COLOR_LOGIC_OP);
     glLogicOp(GL_XOR);
+    // The raster colour is taken when the position is set.
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glRasterPos2i(kCornerMargin, kCornerMargin);
-    for (const char* c = text; *c != '\0'; ++c)
-        glBitmap(kPatternWidth * kScale, kGlyphHeight, 0.0f, 0.0f, static_cast<float>(kAdvance), 0.0f,
-                 &font.glyphs[static_cast<unsigned char>(*c) & 0x7f].rows[0][0]);
+    glRasterPos2i(kFrameRateLineLeft, kFrameRateLineBottom);
+    // Every row whole, as the unpack alignment of 4 reads them; the bits past
+    // the text are clear and draw nothing.
+    glBitmap(FrameRateBitmap::kRowBytes * 8, FrameRateBitmap::kRows, 0.0f, 0.0f, 0.0f, 0.0f,
+             &bitmap.rows[0][0]);
     glDisable(GL_COLOR_LOGIC_OP);
 }
 
+int imageSlot()
+{
+    return framesBetweenDrawsIntoOneImage() == 2 ? static_cast<int>(frameRateLine.frameNumber % 2) : 0;
+}
+
+// A new line once a second's frames are counted.
 void countFrame()
 {
-    const auto now = std::chrono::steady_clock::now();
+    FrameRateLineState& line = frameRateLine;
+    const double now = line.clock != nullptr ? line.clock() : steadySeconds();
     if (!line.counting) {
         line.counting = true;
         line.countStart = now;
@@ -113,46 +110,54 @@ void countFrame()
         return;
     }
     ++line.framesCounted;
-    const double seconds = std::chrono::duration<double>(now - line.countStart).count();
+    const double seconds = now - line.countStart;
     if (seconds < 1.0)
         return;
     std::snprintf(line.text, sizeof line.text, "%s", frameRateText(line.framesCounted / seconds).c_str());
+    line.bitmap = bitmapOf(line.text);
     line.countStart = now;
     line.framesCounted = 0;
 }
 
 }  // namespace
 
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void showFrameRateLine(bool shown)
 {
-    line = FrameRateLine{};
-    line.shown = shown;
+    double (*clock)() = frameRateLine.clock;
+    frameRateLine = FrameRateLineState{};
+    frameRateLine.shown = shown;
+    frameRateLine.clock = clock;
 }
 
 void eraseFrameRateLine()
 {
-    char* drawn = line.drawnInto[imageSlot()];
-    if (!line.shown || drawn[0] == '\0')
+    FrameRateBitmap& drawn = frameRateLine.drawnInto[imageSlot()];
+    if (!frameRateLine.shown || drawn.width == 0)
         return;
-    invertText(drawn);
-    drawn[0] = '\0';
+    invertBitmap(drawn);
+    drawn.width = 0;
 }
 
 void drawFrameRateLine()
 {
-    if (!line.shown)
+    if (!frameRateLine.shown)
         return;
     countFrame();
-    if (line.text[0] != '\0')
-        invertText(line.text);
-    std::memcpy(line.drawnInto[imageSlot()], line.text, kLineSize);
-    ++line.frameNumber;
+    if (frameRateLine.bitmap.width != 0)
+        invertBitmap(frameRateLine.bitmap);
+    frameRateLine.drawnInto[imageSlot()] = frameRateLine.bitmap;
+    ++frameRateLine.frameNumber;
 }
 
 void forgetFrameRateLine()
 {
-    for (char* drawn : line.drawnInto)
-        drawn[0] = '\0';
+    for (FrameRateBitmap& drawn : frameRateLine.drawnInto)
+        drawn.width = 0;
 }
 
 std::string frameRateText(double framesPerSecond)

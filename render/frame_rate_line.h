@@ -1,7 +1,7 @@
 // The frame rate over the picture ("60.0 fps" in the bottom-left corner), as
 // screen-saver daemons' "Show frame rate" asks of their hacks: off unless
 // asked for, counted over about a second, drawn with GL 1.1 alone (a bitmap
-// font of its own through glBitmap: the host's window has no GLUT). It never
+// font of its own through glBitmap: a host's window has no GLUT). It never
 // reaches the trails: drawn after the frame's image is kept, and inverted
 // (XOR) so that drawing it once more into the same image, before the next fade,
 // puts every pixel back as it was.
@@ -9,7 +9,7 @@
 
 #include <string>
 
-// Whether frames show the line; off at the start.
+// Whether frames show the line; off at the start. Starts the count afresh.
 void showFrameRateLine(bool shown);
 
 // The stages of a frame, when shown. Before the kept image comes back: the
@@ -23,3 +23,10 @@ void forgetFrameRateLine();
 
 // The line for a rate: one decimal, then " fps".
 std::string frameRateText(double framesPerSecond);
+
+// Where the line's pixels lie, in window pixels from the bottom left: the box
+// of its longest text.
+constexpr int kFrameRateLineLeft = 8;
+constexpr int kFrameRateLineBottom = 8;
+constexpr int kFrameRateLineWidth = 120;
+constexpr int kFrameRateLineHeight = 14;
