@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "render/frame_rate_line_state.h"
 #include "render/render_state.h"
@@ -20,8 +21,8 @@ constexpr int kPatternWidth = 5;
 constexpr int kPatternHeight = 7;
 constexpr int kScale = 2;
 constexpr int kAdvance = (kPatternWidth + 1) * kScale;
-static_assert(kPatternHeight * kScale == FrameRateBitmap::kRows, "a glyph fills the line's rows");
-static_assert(kFrameRateLineWidth <= FrameRateBitmap::kRowBytes * 8, "the bitmap's rows hold the line's box");
+static_assert(kPatternHeight * kScale == kFrameRateLineHeight, "a glyph fills the line's height");
+static_assert(kAdvance * 10 == kFrameRateLineWidth, "the line's box holds \"9999.9 fps\"");
 
 struct GlyphPattern {
     char character;
@@ -53,28 +54,48 @@ const GlyphPattern* patternOf(char character)
     return nullptr;
 }
 
-// The whole line as one bitmap (glBitmap takes the leftmost pixel in a byte's
-// high bit), cut where it would outgrow the line's box.
-FrameRateBitmap bitmapOf(const char* text)
+// One run of pattern pixels in a glyph's row, as a quad's four corners.
+void addRun(std::vector<GLint>& corners, int left, int bottom, int from, int to)
 {
-    FrameRateBitmap bitmap;
-    int left = 0;
-    for (const char* c = text; *c != '\0' && left + kAdvance <= kFrameRateLineWidth; ++c, left += kAdvance) {
-        const GlyphPattern* pattern = patternOf(*c);
-        for (int row = 0; pattern != nullptr && row < FrameRateBitmap::kRows; ++row)
-            for (int x = 0; x < kPatternWidth * kScale; ++x)
-                if (pattern->rows[kPatternHeight - 1 - row / kScale][x / kScale] == 'X')
-                    bitmap.rows[row][(left + x) / 8] |= static_cast<GLubyte>(0x80 >> ((left + x) % 8));
-    }
-    bitmap.width = left;
-    return bitmap;
+    const GLint x0 = left + from * kScale, x1 = left + to * kScale, y1 = bottom + kScale;
+    corners.insert(corners.end(), {x0, bottom, x1, bottom, x1, y1, x0, y1});
 }
 
-// The bitmap inverted over the corner: black turns white, and inverted twice
-// every pixel is as before. Nothing but the logic op touches the pixels, and
-// neither depth nor the kept image sees them.
-void invertBitmap(const FrameRateBitmap& bitmap)
+// The text's pixels as quads for glDrawArrays, a run of pattern pixels in a
+// row one quad; nothing past the line's box.
+const std::vector<GLint>& quadsOf(const char* text)
 {
+    static std::vector<GLint> corners;
+    corners.clear();
+    const int right = kFrameRateLineLeft + kFrameRateLineWidth;
+    int left = kFrameRateLineLeft;
+    for (const char* c = text; *c != '\0' && left + kAdvance <= right; ++c, left += kAdvance) {
+        const GlyphPattern* pattern = patternOf(*c);
+        for (int row = 0; pattern != nullptr && row < kPatternHeight; ++row) {
+            const char* cells = pattern->rows[row];
+            const int bottom = kFrameRateLineBottom + (kPatternHeight - 1 - row) * kScale;
+            for (int x = 0; x < kPatternWidth; ++x) {
+                if (cells[x] != 'X')
+                    continue;
+                const int from = x;
+                while (x + 1 < kPatternWidth && cells[x + 1] == 'X')
+                    ++x;
+                addRun(corners, left, bottom, from, x + 1);
+            }
+        }
+    }
+    return corners;
+}
+
+// The text inverted over the corner: black turns white, and inverted twice
+// every pixel is as before. Nothing but the logic op touches the pixels, and
+// neither depth nor the kept image sees them. One draw of quads from a vertex
+// array for the whole line.
+void invertText(const char* text)
+{
+    const std::vector<GLint>& corners = quadsOf(text);
+    if (corners.empty())
+        return;
     useWindowPixelView();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
@@ -83,13 +104,11 @@ void invertBitmap(const FrameRateBitmap& bitmap)
     glDisable(GL_BLEND);
     glEnable(GL_COLOR_LOGIC_OP);
     glLogicOp(GL_XOR);
-    // The raster colour is taken when the position is set.
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glRasterPos2i(kFrameRateLineLeft, kFrameRateLineBottom);
-    // Every row whole, as the unpack alignment of 4 reads them; the bits past
-    // the text are clear and draw nothing.
-    glBitmap(FrameRateBitmap::kRowBytes * 8, FrameRateBitmap::kRows, 0.0f, 0.0f, 0.0f, 0.0f,
-             &bitmap.rows[0][0]);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_INT, 0, corners.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_COLOR_LOGIC_OP);
 }
 
@@ -114,7 +133,6 @@ void countFrame()
     if (seconds < 1.0)
         return;
     std::snprintf(line.text, sizeof line.text, "%s", frameRateText(line.framesCounted / seconds).c_str());
-    line.bitmap = bitmapOf(line.text);
     line.countStart = now;
     line.framesCounted = 0;
 }
@@ -136,11 +154,11 @@ void showFrameRateLine(bool shown)
 
 void eraseFrameRateLine()
 {
-    FrameRateBitmap& drawn = frameRateLine.drawnInto[imageSlot()];
-    if (!frameRateLine.shown || drawn.width == 0)
+    char* drawn = frameRateLine.drawnInto[imageSlot()];
+    if (!frameRateLine.shown || drawn[0] == '\0')
         return;
-    invertBitmap(drawn);
-    drawn.width = 0;
+    invertText(drawn);
+    drawn[0] = '\0';
 }
 
 void drawFrameRateLine()
@@ -148,16 +166,15 @@ void drawFrameRateLine()
     if (!frameRateLine.shown)
         return;
     countFrame();
-    if (frameRateLine.bitmap.width != 0)
-        invertBitmap(frameRateLine.bitmap);
-    frameRateLine.drawnInto[imageSlot()] = frameRateLine.bitmap;
+    invertText(frameRateLine.text);
+    std::memcpy(frameRateLine.drawnInto[imageSlot()], frameRateLine.text, kFrameRateTextSize);
     ++frameRateLine.frameNumber;
 }
 
 void forgetFrameRateLine()
 {
-    for (FrameRateBitmap& drawn : frameRateLine.drawnInto)
-        drawn.width = 0;
+    for (char* drawn : frameRateLine.drawnInto)
+        drawn[0] = '\0';
 }
 
 std::string frameRateText(double framesPerSecond)

@@ -1,7 +1,7 @@
 // The frame rate over the picture ("60.0 fps" in the bottom-left corner), as
 // screen-saver daemons' "Show frame rate" asks of their hacks: off unless
-// asked for, counted over about a second, drawn with GL 1.1 alone (a bitmap
-// font of its own through glBitmap: a host's window has no GLUT). It never
+// asked for, counted over about a second, drawn with GL 1.1 alone (a pixel
+// font of its own, as quads: a host's window has no GLUT). It never
 // reaches the trails: drawn after the frame's image is kept, and inverted
 // (XOR) so that drawing it once more into the same image, before the next fade,
 // puts every pixel back as it was.

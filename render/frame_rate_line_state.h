@@ -2,19 +2,8 @@
 // next; only that file and the reset of tests (render/render_testing.h) reach it.
 #pragma once
 
-#include <GL/gl.h>
-
 // Room for the longest line, "9999.9 fps", and its end.
 constexpr int kFrameRateTextSize = 16;
-
-// The line as one glBitmap: its rows bottom first, each padded to whole words
-// so that the default unpack alignment reads them as they are.
-struct FrameRateBitmap {
-    static constexpr int kRowBytes = 16;
-    static constexpr int kRows = 14;
-    GLubyte rows[kRows][kRowBytes] = {};
-    int width = 0;  // pixels; 0 for no line
-};
 
 struct FrameRateLineState {
     bool shown = false;
@@ -24,11 +13,10 @@ struct FrameRateLineState {
     bool counting = false;
     double countStart = 0.0;
     int framesCounted = 0;
-    char text[kFrameRateTextSize] = "";
-    FrameRateBitmap bitmap;
+    char text[kFrameRateTextSize] = "";  // empty until the first second is counted
     // The line each image the swaps keep holds, by frame number modulo the
     // frames between two draws into one image: what erasing inverts again.
-    FrameRateBitmap drawnInto[2];
+    char drawnInto[2][kFrameRateTextSize] = {};
     unsigned frameNumber = 0;
 };
 extern FrameRateLineState frameRateLine;
