@@ -66,8 +66,8 @@ TEST_F(AppTest, HelpAndVersionAnswerOnStandardOutput)
     // The usage names what the manual's synopsis has, and no more than a screen.
     int status = -1;
     const std::string usage = streamOf({"--help"}, 1, status);
-    for (const char* named :
-         {"--window-id", "--delay", "-root", "XSCREENSAVER_WINDOW", "Escape", "Exit status"})
+    for (const char* named : {"--window-id", "--delay", "-root", "--display", "--fps", "XSCREENSAVER_WINDOW",
+                              "Escape", "Exit status"})
         EXPECT_NE(usage.find(named), std::string::npos) << named;
     EXPECT_LT(std::count(usage.begin(), usage.end(), '\n'), 40);
     EXPECT_EQ(streamOf({"--version"}, 1, status), "Nimbral " NIMBRAL_VERSION "\n");
