@@ -397,7 +397,10 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable, 
                 "nimbral: nothing to run for " + shownValue(switchArgument) + "; see nimbral --help");
     request.takesLock = request.mode == RunMode::kScreenSaver || request.mode == RunMode::kShowAbout ||
                         request.mode == RunMode::kEndSilently;
-    chooseGlutArguments(argc, argv, request);
+    if (readsOptions)
+        chooseGlutArguments(argc, argv, request);
+    else
+        request.glutArguments.assign(argv, argv + argc);
     return request;
 }
 

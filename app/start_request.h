@@ -46,8 +46,9 @@ struct StartRequest {
     std::string endNote;
 
     // The arguments GLUT is given, the program's name first; it takes its own
-    // options out of them. A display named in any form is handed over as the
-    // one form GLUT reads, -display NAME.
+    // options out of them. Where the X hosts' options are read, a display named
+    // in any form is handed over as the one form GLUT reads, -display NAME;
+    // elsewhere the line goes as it is.
     std::vector<std::string> glutArguments;
     // Decided once GLUT has taken its options: a screen-saver start still with an
     // argument covers the screen. One whose only argument GLUT took as its own

@@ -417,4 +417,7 @@ TEST(StartRequest, WindowsReadsNoHostsValues)
     EXPECT_EQ(request.mode, RunMode::kScreenSaver);
     EXPECT_FALSE(request.window.given);
     EXPECT_EQ(request.delay, -1);
+    // GLUT gets the line as it was.
+    const std::vector<std::string> glut = {"nimbral", "/s", "--display=:1", "-display"};
+    EXPECT_EQ(requestFor({"/s", "--display=:1", "-display"}, nullptr, kWindows).glutArguments, glut);
 }
