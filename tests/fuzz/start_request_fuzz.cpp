@@ -134,16 +134,20 @@ void checkMessage(const GivenValue& value)
 // -root is a switch of its own. Elsewhere the first argument.
 size_t switchAt(const std::vector<std::string>& arguments, bool unixOptions)
 {
-    static const char* const kFlags[] = {"--fps",     "-fps",     "--no-fps",    "-no-fps",
-                                         "--install", "-install", "--noinstall", "-noinstall"};
+    static const char* const kFrameRateFlags[] = {"--fps", "-fps", "--no-fps", "-no-fps"};
+    static const char* const kFlags[] = {"--install", "-install", "--noinstall", "-noinstall"};
     static const char* const kValued[] = {"--window-id", "-window-id", "--delay",  "-delay",
                                           "--display",   "-display",   "--visual", "-visual"};
     size_t at = 1;
     while (unixOptions && at < arguments.size()) {
         const std::string& argument = arguments[at];
         size_t span = 0;
-        for (const char* flag : kFlags)
+        for (const char* flag : kFrameRateFlags)
             if (argument == flag)
+                span = 1;
+        // The ignored flags' "=" and what follows are read as no value.
+        for (const char* flag : kFlags)
+            if (argument == flag || argument.rfind(std::string(flag) + "=", 0) == 0)
                 span = 1;
         for (const char* option : kValued)
             if (argument == option)
