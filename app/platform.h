@@ -35,8 +35,15 @@ CommandLineConventions commandLineConventions();
 // 1. Elsewhere nothing changes.
 void reportDisplayErrorsInOneLine(const char* displayName);
 
-// A modal box with an information icon and one OK button; returns when dismissed.
-void showInformationBox(const char* caption, const char* text);
+// Where a window of our own goes to an X server: nullptr when the display
+// (`displayName`, or the usual one for nullptr) can be opened, else the name
+// that was tried, "" for none (DISPLAY unset). Elsewhere always nullptr.
+const char* unreachableDisplay(const char* displayName);
+
+// A modal box with an information icon and one OK button, on the display named
+// where the platform has displays (nullptr for the usual one); returns when
+// dismissed.
+void showInformationBox(const char* caption, const char* text, const char* displayName);
 
 // A top-level window, or 0 when none was found.
 using WindowHandle = std::uintptr_t;

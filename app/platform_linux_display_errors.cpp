@@ -81,3 +81,12 @@ void reportDisplayErrorsInOneLine(const char* displayName)
     XSetErrorHandler(endOnRefusedRequest);
     glutInitErrorFunc(endOnGlutError);
 }
+
+const char* unreachableDisplay(const char* displayName)
+{
+    Display* display = XOpenDisplay(displayName);
+    if (display == nullptr)
+        return XDisplayName(displayName);
+    XCloseDisplay(display);
+    return nullptr;
+}

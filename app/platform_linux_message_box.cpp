@@ -1,6 +1,7 @@
 // A small modal information box on X11: the caption as its title, the text, and
-// one OK button. OK, Enter, Escape or the window manager's close button dismiss it.
-// Without a display the text goes to standard error.
+// one OK button. OK, Return, Enter, Space, Escape or the window manager's close
+// button dismiss it. Its text never goes to standard error: start-up makes sure
+// of the display first (app/startup.cpp).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "app/x11_window_description.h"
 
 namespace {
 
@@ -117,6 +119,7 @@ Window createBoxWindow(Display* display, const BoxLayout& layout, const char* ca
     sizeHints->min_height = sizeHints->max_height = layout.height;
     XSetWMNormalHints(display, window, sizeHints);
     XFree(sizeHints);
+    describeX11Window(display, window);
     XSelectInput(display, window,
                  ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
     return window;
@@ -126,7 +129,8 @@ void runBox(Display* display, const char* caption, const char* text)
 {
     XFontStruct* font = XLoadQueryFont(display, "fixed");
     if (font == nullptr) {
-        std::fprintf(stderr, "%s\n\n%s\n", caption, text);
+        std::fprintf(stderr, "nimbral: the display \"%s\" has no font \"fixed\" for the about box\n",
+                     DisplayString(display));
         return;
     }
     const BoxLayout layout = layOut(font, text);
@@ -177,16 +181,14 @@ void runBox(Display* display, const char* caption, const char* text)
 
 }  // namespace
 
-void showInformationBox(const char* caption, const char* text)
+void showInformationBox(const char* caption, const char* text, const char* displayName)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        std::fprintf(stderr, "%s\n\n%s\n", caption, text);
+    Display* display = XOpenDisplay(displayName);
+    if (display == nullptr)
         return;
-    }
     // Lost while the box shows, the display ends the process as it would our
     // window's: in one line that names it.
-    reportDisplayErrorsInOneLine(nullptr);
+    reportDisplayErrorsInOneLine(displayName);
     runBox(display, caption, text);
     XCloseDisplay(display);
 }

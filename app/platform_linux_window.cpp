@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "app/x11_window_description.h"
 #include "app/x11_watch.h"
 #include "app/window_icon.h"
 
@@ -170,12 +171,8 @@ WindowHandle findOwnTopLevelWindow(const char* title)
     return static_cast<WindowHandle>(drawable);
 }
 
-void describeTopLevelWindow(WindowHandle handle)
+void describeX11Window(Display* display, Window window)
 {
-    Display* display = windowDisplay();
-    if (display == nullptr || handle == 0)
-        return;
-    const Window window = static_cast<Window>(handle);
     char name[] = "nimbral";
     char windowClass[] = "Nimbral";
     XClassHint classHint{name, windowClass};
@@ -194,6 +191,15 @@ void describeTopLevelWindow(WindowHandle handle)
     // Format-32 properties travel as longs in Xlib, whatever the size of a long.
     const std::vector<long> icon(std::begin(kWindowIcon), std::end(kWindowIcon));
     setCardinals(display, window, "_NET_WM_ICON", icon.data(), static_cast<int>(icon.size()));
+}
+
+void describeTopLevelWindow(WindowHandle handle)
+{
+    Display* display = windowDisplay();
+    if (display == nullptr || handle == 0)
+        return;
+    const Window window = static_cast<Window>(handle);
+    describeX11Window(display, window);
     showAgainUnderWindowManager(display, window);
     XFlush(display);
 }

@@ -36,7 +36,12 @@ CommandLineConventions commandLineConventions()
 // There is no display to lose, and GLUT's messages stay its own.
 void reportDisplayErrorsInOneLine(const char* /*displayName*/) {}
 
-void showInformationBox(const char* caption, const char* text)
+const char* unreachableDisplay(const char* /*displayName*/)
+{
+    return nullptr;
+}
+
+void showInformationBox(const char* caption, const char* text, const char* /*displayName*/)
 {
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
 }

@@ -47,9 +47,10 @@ RunMode switchedModeFor(const char* firstArgument, CommandLineConventions conven
 
 RunMode runModeFor(RunMode switched, bool hostNamed, bool valueRefused)
 {
-    if (switched != RunMode::kScreenSaver)
+    if (switched != RunMode::kScreenSaver && switched != RunMode::kWindowed &&
+        switched != RunMode::kShowAbout)
         return switched;
     if (valueRefused)
         return RunMode::kRefused;
-    return hostNamed ? RunMode::kHostWindow : RunMode::kScreenSaver;
+    return switched == RunMode::kScreenSaver && hostNamed ? RunMode::kHostWindow : switched;
 }

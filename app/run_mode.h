@@ -12,7 +12,7 @@ enum class RunMode {
     kHostWindow,   // the screen-saver switch with a host's window to draw into
     kShowAbout,    // the configuration switch: the about box, then the end
     kEndSilently,  // any other switch, including arguments too short to have one
-    kRefused,      // a window or delay value that cannot be used
+    kRefused,      // a window, delay or display value that cannot be used
     kShowUsage,    // --help or -h, where Unix options count: the usage on standard output
     kShowVersion,  // --version, likewise: the name and version
     kPreview,      // Windows' preview switch: drawn into the settings' window it names
@@ -38,7 +38,8 @@ bool isRootOption(const char* argument);
 RunMode switchedModeFor(const char* firstArgument, CommandLineConventions conventions,
                         bool hostWindowsSupported);
 
-// The start's mode: a screen-saver start with a value that cannot be used is
-// refused, and one that names a host's window (or the root) draws into it;
+// The start's mode: a start that opens a window or a box (a screen saver, the
+// window, the about box) with a value that cannot be used is refused, and a
+// screen-saver start that names a host's window (or the root) draws into it;
 // every other start keeps the mode of its switch.
 RunMode runModeFor(RunMode switched, bool hostNamed, bool valueRefused);

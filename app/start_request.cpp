@@ -1,9 +1,11 @@
 #include "app/start_request.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 #include "app/run_mode.h"
 
@@ -160,12 +162,27 @@ struct IgnoredOption {
     const char* why;
 };
 const IgnoredOption kIgnoredOptions[] = {
-    {{"--fps", "-fps", "--no-fps", "-no-fps"}, false, "no frame rate is shown over the picture"},
     {{"--install", "-install", "--noinstall", "-noinstall"},
      false,
      "the picture needs no colormap of its own"},
     {{"--visual", "-visual"}, true, "the visual is chosen to suit OpenGL"},
 };
+
+// An option and its value as the next argument, unless it is joined on or
+// none follows.
+int valueSpan(int argc, char** argv, int at, const char* option)
+{
+    return argv[at][std::strlen(option)] == '=' || at + 1 >= argc ? 1 : 2;
+}
+
+// Which of an ignored option's names the argument is, as optionNamed reads it.
+const char* ignoredOptionNamed(const char* argument, const IgnoredOption& ignored)
+{
+    for (const char* name : ignored.names)
+        if (name != nullptr && optionNamed(argument, {name}) != nullptr)
+            return name;
+    return nullptr;
+}
 
 // A line more for standard error before the start goes on.
 void addNote(StartRequest& request, const std::string& line)
@@ -179,14 +196,11 @@ void addNote(StartRequest& request, const std::string& line)
 void skipIgnoredOption(int argc, char** argv, int& at, StartRequest& request)
 {
     for (const IgnoredOption& ignored : kIgnoredOptions) {
-        const char* option = nullptr;
-        for (const char* name : ignored.names)
-            if (name != nullptr && option == nullptr)
-                option = optionNamed(argv[at], {name});
+        const char* option = ignoredOptionNamed(argv[at], ignored);
         if (option == nullptr)
             continue;
-        if (ignored.takesValue && argv[at][std::strlen(option)] != '=' && at + 1 < argc)
-            ++at;
+        if (ignored.takesValue)
+            at += valueSpan(argc, argv, at, option) - 1;
         addNote(request, std::string("nimbral: ") + option + " ignored: " + ignored.why);
         return;
     }
@@ -210,13 +224,8 @@ void readDelayOption(int argc, char** argv, int& at, const char* option, StartRe
     takeValue(value, request.delayValue, request);
 }
 
-// The display is checked only where it is opened by us, in a host's start:
-// GLUT reads its own -display in every other one.
 void readDisplayOption(int argc, char** argv, int& at, const char* option, StartRequest& request)
 {
-    const bool joined = argv[at][std::strlen(option)] == '=';
-    if (joined || std::strcmp(option, "-display") != 0)
-        request.displayFormGlutSkips = std::string(option) + (joined ? "=" : "");
     GivenValue value = optionValue(argc, argv, at, option, "no display name follows");
     if (value.problem == nullptr && value.text.empty())
         value.problem = "no display name";
@@ -226,23 +235,80 @@ void readDisplayOption(int argc, char** argv, int& at, const char* option, Start
         request.badDisplay = value;
 }
 
-// The values after the switch, each one checked, in one pass: an option's value
-// is never read as an option itself. Then the variable, when no option names
-// the window.
-void readHostValues(int argc, char** argv, const char* windowVariable, StartRequest& request)
+// --fps and --no-fps in either form, as the daemon's "Show frame rate" writes
+// them: whether the argument turns the frame rate on or off, if it is one.
+std::optional<bool> frameRateOption(const char* argument)
 {
-    for (int i = 2; i < argc; ++i) {
-        if (const char* option = optionNamed(argv[i], {"--window-id", "-window-id"}))
+    for (const char* on : {"--fps", "-fps"})
+        if (std::strcmp(argument, on) == 0)
+            return true;
+    for (const char* off : {"--no-fps", "-no-fps"})
+        if (std::strcmp(argument, off) == 0)
+            return false;
+    return std::nullopt;
+}
+
+constexpr std::initializer_list<const char*> kWindowOptions = {"--window-id", "-window-id"};
+constexpr std::initializer_list<const char*> kDelayOptions = {"--delay", "-delay"};
+constexpr std::initializer_list<const char*> kDisplayOptions = {"--display", "-display"};
+
+// How many arguments the Unix option at argv[at] spans with its value: 0 when
+// it is none of those read or ignored here (a switch, or anything else).
+int optionSpan(int argc, char** argv, int at)
+{
+    const char* argument = argv[at];
+    if (isRootOption(argument) || frameRateOption(argument))
+        return 1;
+    for (const auto& names : {kWindowOptions, kDelayOptions, kDisplayOptions})
+        if (const char* option = optionNamed(argument, names))
+            return valueSpan(argc, argv, at, option);
+    for (const IgnoredOption& ignored : kIgnoredOptions)
+        if (const char* option = ignoredOptionNamed(argument, ignored))
+            return ignored.takesValue ? valueSpan(argc, argv, at, option) : 1;
+    return 0;
+}
+
+// Where the switch stands: daemons pass a user's line on in the order it was
+// written, options before the switch too. The first argument that is neither
+// an option nor an option's value, or -root, which is a switch of its own;
+// argc for none.
+int switchIndex(int argc, char** argv)
+{
+    int at = 1;
+    while (at < argc && !isRootOption(argv[at])) {
+        const int span = optionSpan(argc, argv, at);
+        if (span == 0)
+            return at;
+        at += span;
+    }
+    return at;
+}
+
+// The values beside the switch, each one checked, in one pass: an option's
+// value is never read as an option itself.
+void readOptions(int argc, char** argv, int switchAt, StartRequest& request)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (i == switchAt)
+            continue;
+        if (const char* option = optionNamed(argv[i], kWindowOptions))
             readWindowOption(argc, argv, i, option, request);
-        else if (const char* option = optionNamed(argv[i], {"--delay", "-delay"}))
+        else if (const char* option = optionNamed(argv[i], kDelayOptions))
             readDelayOption(argc, argv, i, option, request);
-        else if (const char* option = optionNamed(argv[i], {"--display", "-display"}))
+        else if (const char* option = optionNamed(argv[i], kDisplayOptions))
             readDisplayOption(argc, argv, i, option, request);
         else if (isRootOption(argv[i]))
             request.root = rootValue(argv[i]);
+        else if (const std::optional<bool> frameRate = frameRateOption(argv[i]))
+            request.showFrameRate = *frameRate;
         else
             skipIgnoredOption(argc, argv, i, request);
     }
+}
+
+// The host's window from the variable, when no option names one.
+void readWindowVariable(const char* windowVariable, StartRequest& request)
+{
     if (request.window.given || windowVariable == nullptr || windowVariable[0] == '\0')
         return;
     GivenValue value;
@@ -253,16 +319,31 @@ void readHostValues(int argc, char** argv, const char* windowVariable, StartRequ
     takeValue(value, request.window, request);
 }
 
-// A host's start: its window, or the root window; a bad display refuses it
-// only then, since no other start opens the display of ours.
-void decideHostWindow(StartRequest& request)
+// A bad display refuses every start that reads it, after any other bad value;
+// a host's start without a window named draws on the root.
+void decideDisplayAndHostWindow(StartRequest& request)
 {
-    if (!request.window.given && !request.root.given)
-        return;
     if (request.refusal.problem == nullptr && request.badDisplay.given)
         request.refusal = request.badDisplay;
-    if (!request.window.given)
+    if (request.root.given && !request.window.given)
         request.hostWindow = kRootWindow;
+}
+
+// What GLUT is given: the arguments with the display options taken out, and
+// the display named as GLUT reads it, -display NAME, at the end.
+void chooseGlutArguments(int argc, char** argv, StartRequest& request)
+{
+    request.glutArguments.assign(argv, argv + (argc > 0 ? 1 : 0));
+    for (int at = 1; at < argc;) {
+        const int span = std::max(optionSpan(argc, argv, at), 1);
+        if (optionNamed(argv[at], kDisplayOptions) == nullptr)
+            request.glutArguments.insert(request.glutArguments.end(), argv + at, argv + at + span);
+        at += span;
+    }
+    if (request.displayValue.given) {
+        request.glutArguments.emplace_back("-display");
+        request.glutArguments.push_back(request.displayValue.text);
+    }
 }
 
 // The window the preview switch names, joined on with ":" or as the next
@@ -280,44 +361,46 @@ std::uint32_t previewWindowFor(int argc, char** argv)
     return window;
 }
 
-// Where Unix options count, what standard error is told before the start goes on.
-void addEndNotes(const char* firstArgument, StartRequest& request)
-{
-    // GLUT opens the display of our own window, and reads -display alone.
-    if (request.mode == RunMode::kScreenSaver && !request.displayFormGlutSkips.empty())
-        addNote(request, "nimbral: " + request.displayFormGlutSkips +
-                             " ignored: in a window of its own GLUT names the display, as -display DISPLAY");
-    if (request.mode == RunMode::kEndSilently)
-        request.endNote = "nimbral: nothing to run for " + shownValue(firstArgument) + "; see nimbral --help";
-}
-
 }  // namespace
 
 StartRequest startRequestFor(int argc, char** argv, const char* windowVariable, bool hostWindowsSupported,
                              CommandLineConventions conventions)
 {
     StartRequest request;
-    request.glutArgumentCount = argc;
-    request.glutArguments = argv;
-    const char* first = argc > 1 ? argv[1] : nullptr;
-    const RunMode switched = switchedModeFor(first, conventions, hostWindowsSupported);
     const bool unixOptions = conventions == CommandLineConventions::kUnixOptions;
     // The hosts that name a window, the root or a pace are X's, whose savers
-    // read Unix options.
-    if (switched == RunMode::kScreenSaver && unixOptions && hostWindowsSupported) {
-        if (isRootOption(first))
-            request.root = rootValue(first);
-        readHostValues(argc, argv, windowVariable, request);
-        decideHostWindow(request);
+    // read Unix options, in any order.
+    const bool readsOptions = unixOptions && hostWindowsSupported;
+    const int switchAt = readsOptions ? switchIndex(argc, argv) : 1;
+    const char* switchArgument = switchAt < argc ? argv[switchAt] : nullptr;
+    RunMode switched = switchedModeFor(switchArgument, conventions, hostWindowsSupported);
+    const bool readsValues = switched == RunMode::kScreenSaver || switched == RunMode::kWindowed ||
+                             switched == RunMode::kShowAbout;
+    if (readsOptions && readsValues && argc > 1) {
+        if (switchArgument != nullptr && isRootOption(switchArgument))
+            request.root = rootValue(switchArgument);
+        readOptions(argc, argv, switchAt, request);
+        if (switched != RunMode::kShowAbout)
+            readWindowVariable(windowVariable, request);
+        // Options alone that name a host's window (or the root) ask for a
+        // screen-saver start, as the switch would; else they change the window's.
+        if (switched == RunMode::kWindowed && (request.window.given || request.root.given))
+            switched = RunMode::kScreenSaver;
+        decideDisplayAndHostWindow(request);
     }
     if (switched == RunMode::kPreview)
         request.hostWindow = previewWindowFor(argc, argv);
     request.mode =
         runModeFor(switched, request.window.given || request.root.given, request.refusal.problem != nullptr);
-    if (unixOptions)
-        addEndNotes(first, request);
+    if (unixOptions && request.mode == RunMode::kEndSilently)
+        addNote(request,
+                "nimbral: nothing to run for " + shownValue(switchArgument) + "; see nimbral --help");
     request.takesLock = request.mode == RunMode::kScreenSaver || request.mode == RunMode::kShowAbout ||
                         request.mode == RunMode::kEndSilently;
+    if (readsOptions)
+        chooseGlutArguments(argc, argv, request);
+    else
+        request.glutArguments.assign(argv, argv + argc);
     return request;
 }
 
@@ -365,6 +448,14 @@ GivenValue openingRefusal(const StartRequest& request, HostWindowOpening opening
     GivenValue value = request.window.given ? request.window : request.root;
     noteOpeningProblem(value, opening, displayName);
     return value;
+}
+
+std::string unreachableDisplayMessage(const char* displayName)
+{
+    if (displayName == nullptr || displayName[0] == '\0')
+        return "nimbral: no display to draw on: DISPLAY is not set (name one with --display NAME)";
+    return "nimbral: cannot open the display " + shownValue(displayName) +
+           " (is its X server running? name another with --display NAME)";
 }
 
 std::string refusalMessage(const GivenValue& value)

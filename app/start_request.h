@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/host_window.h"
 #include "app/platform.h"
@@ -29,24 +30,26 @@ struct StartRequest {
     // how many of us run (one per monitor, and a preview), so its starts do not.
     bool takesLock = false;
 
-    GivenValue window;                 // --window-id, -window-id or XSCREENSAVER_WINDOW
-    std::uint32_t hostWindow = 0;      // the window, once the value is usable; kRootWindow for -root
-    GivenValue root;                   // -root or --root as written (no value), first or after the switch
-    GivenValue displayValue;           // --display or -display, the last usable one; DISPLAY without
-    GivenValue badDisplay;             // the first display value that cannot be used
-    std::string displayFormGlutSkips;  // --display or a joined form, which GLUT does not read
-    GivenValue delayValue;             // --delay or -delay
-    long delay = -1;                   // microseconds after each frame; -1: a 60 Hz display's pace
-    GivenValue refusal;                // what refuses a kRefused start: the first bad value
+    GivenValue window;             // --window-id, -window-id or XSCREENSAVER_WINDOW
+    std::uint32_t hostWindow = 0;  // the window, once the value is usable; kRootWindow for -root
+    GivenValue root;               // -root or --root as written (no value), first or after the switch
+    GivenValue displayValue;       // --display or -display, the last usable one; DISPLAY without
+    GivenValue badDisplay;         // the first display value that cannot be used
+    GivenValue delayValue;         // --delay or -delay
+    long delay = -1;               // microseconds after each frame; -1: a 60 Hz display's pace
+    bool showFrameRate = false;    // --fps, the daemon's "Show frame rate"; --no-fps turns it off
+    GivenValue refusal;            // what refuses a kRefused start: the first bad value
     // Where Unix options count, what standard error is told before the start
     // goes on: the line that says why a kEndSilently start ends (it still ends
     // with status 0), or one line for each standard option of the classic
     // hacks that is ignored; lines apart by "\n", empty for none.
     std::string endNote;
 
-    // The arguments GLUT is given; it takes its own options out of them.
-    int glutArgumentCount = 0;
-    char** glutArguments = nullptr;
+    // The arguments GLUT is given, the program's name first; it takes its own
+    // options out of them. Where the X hosts' options are read, a display named
+    // in any form is handed over as the one form GLUT reads, -display NAME;
+    // elsewhere the line goes as it is.
+    std::vector<std::string> glutArguments;
     // Decided once GLUT has taken its options: a screen-saver start still with an
     // argument covers the screen. One whose only argument GLUT took as its own
     // (nimbral -sync) opens the ordinary window, as it always has.
@@ -57,26 +60,30 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 
 // The whole start request, its run mode decided once (app/run_mode.h): the
 // switch, by the second character of the first argument as the system's
-// screen-saver switches (/s, /c, /p) have it, and by `conventions`; then, in a
-// screen-saver start where Unix options count and hosts' windows are drawn into
-// (`hostWindowsSupported`), the X hosts' values: hosts
-// name their window after --window-id or -window-id anywhere after the switch
-// (as the next argument, or joined on with "="), or else in XSCREENSAVER_WINDOW;
-// the pause after each frame after --delay or -delay in the same ways. Every
-// value given is checked, the first bad one refuses the start, and of good ones
-// the last wins. `windowVariable` is XSCREENSAVER_WINDOW's value, or nullptr
-// when unset; an empty value counts as unset, and the option wins over it.
-// Where Unix options count, a first argument --help or -h asks for the usage,
-// --version for the version, and -root or --root (also after the switch) for
-// the root window as the host's (a window named as above wins over it). There
-// a screen-saver start also reads --display or -display (checked in a host's
-// start alone: GLUT reads its own -display in the others), and ignores the
-// classic hacks' --fps, --no-fps, --install, --noinstall and --visual VALUE in
-// either form, with a note. Where Windows' switches count, a first
-// argument whose second character is p is the settings' preview, of the window
-// named "/p <handle>" or "/p:<handle>" (in decimal, as the system passes it) in
-// hostWindow, 0 when the handle is missing or not a usable number; it takes no
-// lock. Reads nothing else.
+// screen-saver switches (/s, /c, /p) have it, and by `conventions`. Where Unix
+// options count and hosts' windows are drawn into (`hostWindowsSupported`),
+// the options may also come before the switch, as daemons pass a user's line
+// on: the switch is then the first argument that is no option read or ignored
+// here (nor such an option's value), or -root; options alone run the window
+// of our own, unless they (or XSCREENSAVER_WINDOW) name a host's window or the
+// root, which asks for a screen-saver start. There, in a screen-saver start,
+// the window and the about box, the options are read wherever they stand:
+// hosts name their window after --window-id or -window-id (as the next
+// argument, or joined on with "="), or else in XSCREENSAVER_WINDOW; the pause
+// after each frame after --delay or -delay, the display after --display or
+// -display, in the same ways; --fps and --no-fps show the frame rate or not.
+// Every value given is checked, the first bad one refuses the start (a bad
+// display after any other), and of good ones the last wins. `windowVariable`
+// is XSCREENSAVER_WINDOW's value, or nullptr when unset; an empty value counts
+// as unset, and the option wins over it. Where Unix options count, a switch
+// --help or -h asks for the usage, --version for the version, and -root or
+// --root (also after the switch) for the root window as the host's (a window
+// named as above wins over it). The classic hacks' --install, --noinstall and
+// --visual VALUE are ignored in either form, with a note. Where Windows'
+// switches count, only the first argument is read; a second character p is the
+// settings' preview, of the window named "/p <handle>" or "/p:<handle>" (in
+// decimal, as the system passes it) in hostWindow, 0 when the handle is missing
+// or not a usable number; it takes no lock. Reads nothing else.
 StartRequest startRequestFor(int argc, char** argv, const char* windowVariable, bool hostWindowsSupported,
                              CommandLineConventions conventions);
 
@@ -92,6 +99,10 @@ const char* openingProblem(HostWindowOpening opening);
 // that cannot be reached, or gives no GL context, is named (`displayName`,
 // empty when none is).
 void noteOpeningProblem(GivenValue& value, HostWindowOpening opening, const char* displayName);
+
+// The one line for a window or box of our own whose display cannot be opened:
+// the display named, or that DISPLAY is not set (an empty name).
+std::string unreachableDisplayMessage(const char* displayName);
 
 // The one line for standard error: the source, the value (in double quotes,
 // with line ends, control characters and other bytes outside printable ASCII

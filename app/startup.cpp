@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/about_text.h"
 #include "app/frame_output.h"
@@ -21,11 +23,28 @@
 #include "install/glut_library.h"
 #include "install/installer.h"
 #include "render/frame.h"
+#include "render/frame_rate_line.h"
 #include "render/render_state.h"
 #include "sim/particles.h"
 #include "sim/idle.h"
 
 namespace {
+
+// The display the command line names, or nullptr for the usual one.
+const char* displayNamed(const StartRequest& request)
+{
+    return request.displayValue.given ? request.displayValue.text.c_str() : nullptr;
+}
+
+// A window or box of our own needs its display: without one, or with one that
+// cannot be reached, the start ends with one line that names it, status 1.
+void requireDisplay(const StartRequest& request)
+{
+    if (const char* unreachable = unreachableDisplay(displayNamed(request))) {
+        std::fprintf(stderr, "%s\n", unreachableDisplayMessage(unreachable).c_str());
+        std::exit(1);
+    }
+}
 
 // Standard output that cannot be written (a closed pipe, a full disk) is a
 // failure, said on standard error, as for any program that answers --help.
@@ -59,8 +78,10 @@ void takeLockAndDecide(const StartRequest& request)
 {
     if (request.takesLock && acquireInstanceLock(kInstanceMutexName) == InstanceLock::kAlreadyHeld)
         std::exit(0);
-    if (request.mode == RunMode::kShowAbout)
-        showInformationBox(kMessageCaption, kAboutText);
+    if (request.mode == RunMode::kShowAbout) {
+        requireDisplay(request);
+        showInformationBox(kMessageCaption, kAboutText, displayNamed(request));
+    }
     if (request.mode == RunMode::kShowAbout || request.mode == RunMode::kEndSilently)
         std::exit(0);
 }
@@ -104,9 +125,7 @@ void chooseRasterizerThreads(RunMode mode)
 // us here, so the reference cube (GLUT's wire cube) never shows.
 [[noreturn]] void runInHostWindow(const StartRequest& request)
 {
-    const GivenValue& display = request.displayValue;
-    const HostWindowOpening opening =
-        openHostWindow(request.hostWindow, display.given ? display.text.c_str() : nullptr);
+    const HostWindowOpening opening = openHostWindow(request.hostWindow, displayNamed(request));
     if (opening == HostWindowOpening::kAlreadyServed)
         std::exit(0);
     if (opening != HostWindowOpening::kOpened)
@@ -130,14 +149,18 @@ void chooseRasterizerThreads(RunMode mode)
 }
 
 // GLUT takes its own options out of the arguments; whether the screen is
-// covered follows from what it leaves.
+// covered follows from what it leaves. GLUT keeps the vector it is given.
 void initGlut(StartRequest& request)
 {
     requireGlutLibrary();
-    glutInit(&request.glutArgumentCount, request.glutArguments);
-    const GivenValue& display = request.displayValue;
-    reportDisplayErrorsInOneLine(display.given ? display.text.c_str() : nullptr);
-    request.coversScreen = request.glutArgumentCount > 1;
+    static std::vector<char*> arguments;
+    for (std::string& argument : request.glutArguments)
+        arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    int count = static_cast<int>(request.glutArguments.size());
+    glutInit(&count, arguments.data());
+    reportDisplayErrorsInOneLine(displayNamed(request));
+    request.coversScreen = request.mode == RunMode::kScreenSaver && count > 1;
 }
 
 }  // namespace
@@ -161,9 +184,12 @@ void runNimbral(int argc, char** argv)
     if (!hosted)
         takeLockAndDecide(request);
     chooseRasterizerThreads(request.mode);
-    if (!hosted)
+    if (!hosted) {
+        requireDisplay(request);
         initGlut(request);
+    }
     createParticles();
+    showFrameRateLine(request.showFrameRate);
     if (hosted)
         runInHostWindow(request);
 

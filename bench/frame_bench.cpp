@@ -16,9 +16,11 @@
 #include "app/program_strings.h"
 #include "app/view_state.h"
 #include "render/frame.h"
+#include "render/frame_rate_line.h"
 #include "render/frame_stages.h"
 #include "render/frame_testing.h"
 #include "render/render_state.h"
+#include "render/render_testing.h"
 #include "render/sprite_batch.h"
 #include "render/trails/trails.h"
 #include "render/trails/trails_testing.h"
@@ -88,6 +90,56 @@ void frame(benchmark::State& state, SpriteDrawing drawing, bool tilePoints = tru
 void shippedWithRectangles(benchmark::State& state)
 {
     frame(state, SpriteDrawing::kBatched, false);
+}
+
+// A clock at 60 frames a second, read once a frame: the line's text changes
+// once a second, as it does on screen.
+double sixtyFramesASecond()
+{
+    static double now = 0.0;
+    return now += 1.0 / 60.0;
+}
+
+// The shipped frame with the frame-rate line shown (--fps).
+void shippedWithFrameRate(benchmark::State& state)
+{
+    useFrameRateClock(sixtyFramesASecond);
+    showFrameRateLine(true);
+    frame(state, SpriteDrawing::kBatched);
+}
+
+// What the line costs inside a frame, where its drawing shares the frame's
+// flush: the shipped frame with the line shown and range(4) more pairs of it
+// taken out and drawn again (which leave the picture as it was) before the
+// swap. The cost of one line is the difference to 0 pairs, over the pairs.
+void frameRateLineRepeated(benchmark::State& state)
+{
+    startRun(state);
+    useFrameRateClock(sixtyFramesASecond);
+    showFrameRateLine(true);
+    const auto pairs = state.range(4);
+    DrawnArea drawn;
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        tickAndDraw(SpriteDrawing::kBatched);
+    glFinish();
+    for (auto _ : state) {
+        tickAllParticles();
+        eraseFrameRateLine();
+        restoreTrailImage();
+        fadeTrails();
+        setCamera();
+        drawn.boxes.clear();
+        drawSpritesBatched(drawn);
+        markDrawn(drawn);
+        saveTrailImage();
+        for (long pair = 0; pair < pairs; ++pair) {
+            drawFrameRateLine();
+            eraseFrameRateLine();
+        }
+        drawFrameRateLine();
+        swapFrameBuffers();
+        glFinish();
+    }
 }
 
 // The floor: a frame that does nothing but swap.
@@ -228,6 +280,18 @@ BENCHMARK_CAPTURE(frame, shipped, SpriteDrawing::kBatched)->Apply([](auto* b) {
     sizes(b, {0, kFadeTileSize}, {1});
 });
 BENCHMARK(shippedWithRectangles)->Apply([](auto* b) { sizes(b, {kFadeTileSize}, {0}); });
+BENCHMARK(shippedWithFrameRate)->Apply([](auto* b) { sizes(b, {kFadeTileSize}, {0, 1}); });
+// 0 and 50 more lines a frame, in both keepings: the lines' cost is the difference.
+BENCHMARK(frameRateLineRepeated)
+    ->ArgNames({"width", "height", "texture", "tile", "pairs"})
+    ->Args({1920, 1080, 0, kFadeTileSize, 0})
+    ->Args({1920, 1080, 0, kFadeTileSize, 50})
+    ->Args({1920, 1080, 1, kFadeTileSize, 0})
+    ->Args({1920, 1080, 1, kFadeTileSize, 50})
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(swapOnly)->Apply([](auto* b) { sizes(b, {0}, {0}); });
 BENCHMARK(parts)->Apply([](auto* b) {
     sizes(b, {0, 16, 32, 64}, {0});

@@ -7,6 +7,7 @@
 #include "app/frame_rest.h"
 #include "app/view_state.h"
 #include "render/drawn_area.h"
+#include "render/frame_rate_line.h"
 #include "render/frame_stages.h"
 #include "render/frame_state.h"
 #include "render/render_state.h"
@@ -60,6 +61,7 @@ void onReshape(int width, int height)
     glClear(GL_COLOR_BUFFER_BIT);
     swapFrameBuffers();
     startTrails(width, height);
+    forgetFrameRateLine();
     pictureChanged();
 }
 
@@ -83,11 +85,13 @@ void drawSceneAndSwap(SpriteStage drawSprites)
     drawSprites(frameState.drawnThisFrame);
     markDrawn(frameState.drawnThisFrame);
     saveTrailImage();
+    drawFrameRateLine();
     swapFrameBuffers();
 }
 
 void drawShippedFrame()
 {
+    eraseFrameRateLine();
     restoreTrailImage();
     fadeTrails();
     drawSceneAndSwap(drawSpritesBatched);

@@ -14,7 +14,8 @@ void setCamera();
 using SpriteStage = void (*)(DrawnArea& drawn);
 // The rest of a frame once the trails are faded: the camera, the reference cube
 // where the view shows it, the sprites, what they drew handed to the trails,
-// the finished frame kept and the buffer swap.
+// the finished frame kept, the frame rate over it where shown
+// (render/frame_rate_line.h) and the buffer swap.
 void drawSceneAndSwap(SpriteStage drawSprites);
 
 // The whole shipped frame, swap included; onDisplay is this and the report of

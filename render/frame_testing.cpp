@@ -4,6 +4,7 @@
 
 #include "app/view_state.h"
 #include "render/drawn_area.h"
+#include "render/frame_rate_line.h"
 #include "render/frame_stages.h"
 #include "render/render_state.h"
 #include "render/sprite_batch.h"
@@ -49,6 +50,7 @@ void drawFrame(SpriteDrawing sprites)
         drawShippedFrame();
         return;
     }
+    eraseFrameRateLine();
     restoreTrailImage();
     fadeTrailsOverWholeWindow();
     drawSceneAndSwap(drawSpritesOneByOne);

@@ -1,6 +1,8 @@
 #include "render/render_testing.h"
 
 #include "render/driver_function.h"
+#include "render/frame_rate_line.h"
+#include "render/frame_rate_line_state.h"
 #include "render/frame_state.h"
 #include "render/trails/trails_testing.h"
 
@@ -9,4 +11,11 @@ void resetRenderState()
     frameState = FrameState{};
     useTrailOptions(TrailOptions{});
     useDriverFunctionLookup(driverFunction);
+    useFrameRateClock(nullptr);
+    showFrameRateLine(false);
+}
+
+void useFrameRateClock(double (*seconds)())
+{
+    frameRateLine.clock = seconds;
 }

@@ -6,5 +6,10 @@
 #pragma once
 
 // The projection's last aspect, the trails' options (taken at the next
-// reshape) and the probe's lookup of the driver's functions.
+// reshape), the probe's lookup of the driver's functions, and the frame-rate
+// line hidden on the steady clock.
 void resetRenderState();
+
+// The clock the frame-rate line counts seconds on (render/frame_rate_line.h),
+// from the next frame on; nullptr for the steady clock.
+void useFrameRateClock(double (*seconds)());

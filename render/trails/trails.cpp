@@ -22,15 +22,6 @@ TrailKeeping keepingInUse()
     return TrailKeeping::kBackBuffer;
 }
 
-// 1 when each frame draws over the one just shown (a copying swap, or the
-// texture), 2 when over the one before it (a swap that exchanges the buffers).
-int framesBetweenDrawsIntoOneImage()
-{
-    const bool exchanges =
-        trailsState.found && trailsState.found->backBuffer == BackBufferAfterSwap::kFrameBefore;
-    return keepingInUse() == TrailKeeping::kBackBuffer && exchanges ? 2 : 1;
-}
-
 int pointTileSizeInUse()
 {
     const bool points = trailsState.inUse.tilePoints && trailsState.found &&
@@ -79,6 +70,13 @@ void fadeTrailsEveryPixel(const FadeWay& way)
     wholeWindow.way = way;
     drawTrailFade(wholeWindow);
     trailsState.depthClearedSinceReshape = true;
+}
+
+int framesBetweenDrawsIntoOneImage()
+{
+    const bool exchanges =
+        trailsState.found && trailsState.found->backBuffer == BackBufferAfterSwap::kFrameBefore;
+    return keepingInUse() == TrailKeeping::kBackBuffer && exchanges ? 2 : 1;
 }
 
 int settlingSpanFrames()

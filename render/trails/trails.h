@@ -45,6 +45,10 @@ void saveTrailImage();
 // they are done; outside the window is ignored.
 void markDrawn(const DrawnArea& drawn);
 
+// 1 when each frame draws over the one just shown (a copying swap, or the
+// texture), 2 when over the one before it (a swap that exchanges the buffers).
+int framesBetweenDrawsIntoOneImage();
+
 // How many frames back the tiled fade reaches (the fades that settle a pixel
 // times the frames between two that draw into one image); 0 while frames fade
 // the whole window for want of a count.

@@ -66,8 +66,8 @@ TEST_F(AppTest, HelpAndVersionAnswerOnStandardOutput)
     // The usage names what the manual's synopsis has, and no more than a screen.
     int status = -1;
     const std::string usage = streamOf({"--help"}, 1, status);
-    for (const char* named :
-         {"--window-id", "--delay", "-root", "XSCREENSAVER_WINDOW", "Escape", "Exit status"})
+    for (const char* named : {"--window-id", "--delay", "-root", "--display", "--fps", "XSCREENSAVER_WINDOW",
+                              "Escape", "Exit status"})
         EXPECT_NE(usage.find(named), std::string::npos) << named;
     EXPECT_LT(std::count(usage.begin(), usage.end(), '\n'), 40);
     EXPECT_EQ(streamOf({"--version"}, 1, status), "Nimbral " NIMBRAL_VERSION "\n");
@@ -87,21 +87,16 @@ TEST_F(AppTest, AboutBoxStaysUntilDismissed)
         ChildProcess& child = start({key == "Return" ? "/c" : "/c:1234"});
         const Window box = waitForWindow(kCaption, 10);
         ASSERT_NE(box, 0u);
+        // Matched to the menu entry and to this process like the main window.
+        EXPECT_NE(windowProperty(box, "WM_CLASS").find("= \"nimbral\", \"Nimbral\""), std::string::npos);
+        EXPECT_NE(windowProperty(box, "_NET_WM_PID").find("= " + std::to_string(child.pid)),
+                  std::string::npos);
         pause(0.5);
         EXPECT_TRUE(isRunning(child));
         EXPECT_TRUE(windowsTitled(kTitle).empty()) << "no main window for the about box";
         typeKey(key);
         EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
     }
-}
-
-TEST_F(AppTest, AboutTextGoesToStandardErrorWithoutADisplay)
-{
-    ChildProcess& child = start({"/c"}, {"DISPLAY"});
-    EXPECT_EQ(waitForExit(child, 10), std::optional<int>(0));
-    const std::string output = processOutput(child);
-    EXPECT_NE(output.find(kCaption), std::string::npos) << output;
-    EXPECT_NE(output.find("the Nimbral developers"), std::string::npos) << output;
 }
 
 TEST_F(AppTest, WindowedModeOpensAFramedWindowAt200By100)

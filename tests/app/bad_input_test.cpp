@@ -17,6 +17,7 @@ enum class Outcome {
     kEndsSilently,  // status 0, one line that says so, no window
     kScreenSaver,   // the full-screen window opens and stays
     kGlutMessage,   // GLUT refuses with a message of its own, no signal, no hang
+    kRefused,       // status 1 and one line of ours that names the option
 };
 
 std::string fileText(const std::string& path)
@@ -55,9 +56,9 @@ TEST_F(AppTest, OddCommandLinesEndCleanly)
         {{"/s" + std::string(9998, 'x')}, Outcome::kScreenSaver},
         {{"\xff\xfe\xfd"}, Outcome::kEndsSilently},
         {{"\xffs\xfe"}, Outcome::kScreenSaver},
-        {{"/s", "-display"}, Outcome::kGlutMessage},
+        {{"/s", "-display"}, Outcome::kRefused},
+        {{"-display"}, Outcome::kRefused},
         {{"/s", "-geometry"}, Outcome::kGlutMessage},
-        {{"-display"}, Outcome::kEndsSilently},  // 'd' second: decided before GLUT looks
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0].substr(0, 12));
@@ -84,6 +85,10 @@ TEST_F(AppTest, OddCommandLinesEndCleanly)
             EXPECT_NE(processOutput(child).find("freeglut"), std::string::npos);
             break;
         }
+        case Outcome::kRefused:
+            EXPECT_EQ(waitForExit(child, 10), std::optional<int>(1));
+            EXPECT_EQ(processOutput(child), "nimbral: -display: no display name follows\n");
+            break;
         }
         EXPECT_TRUE(windowsTitled(kTitle).empty());
     }
@@ -142,14 +147,63 @@ TEST_F(AppTest, AFullRuntimeFolderIsNoFailure)
     umount(full.c_str());
 }
 
-TEST_F(AppTest, WithoutADisplayGlutSaysSo)
+// No display, or one whose server is gone, for a window or box of our own:
+// one line of ours that names it, status 1, and no GLUT message.
+TEST_F(AppTest, AMissingDisplayIsOneLineOfOurs)
 {
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"/s"}}) {
+    std::string dead;
+    children_.push_back(startPrivateXServer(dead));
+    ASSERT_FALSE(dead.empty()) << processOutput(children_.back());
+    stopProcess(children_.back());
+    const std::string unset =
+        "nimbral: no display to draw on: DISPLAY is not set (name one with --display NAME)\n";
+    const std::string gone = "nimbral: cannot open the display \"" + dead +
+                             "\" (is its X server running? name another with --display NAME)\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"-s"}, {"/c"}, {"--fps"}}) {
+        SCOPED_TRACE(arguments.empty() ? "windowed" : arguments[0]);
+        ChildProcess& withoutDisplay = start(arguments, {"DISPLAY"});
+        EXPECT_EQ(waitForExit(withoutDisplay, 10), std::optional<int>(1));
+        EXPECT_EQ(processOutput(withoutDisplay), unset);
+        ChildProcess& goneDisplay = start(arguments, {"DISPLAY=" + dead});
+        EXPECT_EQ(waitForExit(goneDisplay, 10), std::optional<int>(1));
+        EXPECT_EQ(processOutput(goneDisplay), gone);
+        // Named on the command line, it wins over a display that works.
+        std::vector<std::string> named = arguments;
+        named.insert(named.end(), {"--display", dead});
+        ChildProcess& namedDisplay = start(named);
+        EXPECT_EQ(waitForExit(namedDisplay, 10), std::optional<int>(1));
+        EXPECT_EQ(processOutput(namedDisplay), gone);
+    }
+    EXPECT_TRUE(windowsTitled(kTitle).empty());
+    EXPECT_TRUE(windowsTitled(kCaption).empty());
+}
+
+// The display named after the switch, in either form, is the one drawn on,
+// with DISPLAY unset as in a session without one.
+TEST_F(AppTest, TheDisplayNamedIsDrawnOn)
+{
+    for (const std::string form : {"--display", "-display="}) {
+        SCOPED_TRACE(form);
+        std::string display;
+        children_.push_back(startPrivateXServer(display));
+        ASSERT_FALSE(display.empty()) << processOutput(children_.back());
+        Display* other = XOpenDisplay(display.c_str());
+        ASSERT_NE(other, nullptr);
+        FrameCounter frames;
+        ASSERT_TRUE(startCountingFrames(frames, DefaultRootWindow(other), display.c_str()));
+        std::vector<std::string> arguments = {"-s", form};
+        if (form.back() == '=')
+            arguments.back() += display;
+        else
+            arguments.push_back(display);
         ChildProcess& child = start(arguments, {"DISPLAY"});
-        const std::optional<int> status = waitForExit(child, 10);
-        ASSERT_TRUE(status.has_value());
-        EXPECT_LT(*status, 128);
-        EXPECT_NE(processOutput(child).find("failed to open display"), std::string::npos);
+        EXPECT_GE(framesDrawnBy(child, frames, 3), 3) << processOutput(child);
+        EXPECT_TRUE(isRunning(child)) << processOutput(child);
+        EXPECT_TRUE(windowsTitled(kTitle).empty()) << "a window on the test's display";
+        stopProcess(child);
+        EXPECT_EQ(processOutput(child), "");
+        XCloseDisplay(other);
     }
 }
 

@@ -5,8 +5,10 @@
 #    cycled, the daemon ends it and starts another, and logs no crash;
 #    deactivated, Nimbral is gone within 2 s;
 #  - the same daemon with the line users write after its own hacks' pattern,
-#    "GL: nimbral -root": the daemon hands it over as --root, Nimbral draws
-#    into the daemon's window, started once;
+#    with "Show frame rate" ticked, "GL: nimbral --fps -root": the daemon hands
+#    it over as --fps --root, Nimbral draws into the daemon's window, started
+#    once, with the frame-rate line in the corner, where it is absent without
+#    --fps (the first case);
 #  - the same daemon on two screens: one Nimbral per screen, both drawn;
 #  - the daemon's settings tool, with Nimbral's entry from this tree: it reads
 #    the entry without a complaint (also about the frame rate the command sets),
@@ -152,7 +154,7 @@ startDaemon() {
 daemonAnswers() { asDaemonUser timeout 5 xscreensaver-command -time >/dev/null 2>&1; }
 
 # The Nimbral processes running from this test's copy, one id a line.
-savers() { pgrep -f "^$program ([-/]s|--?root)( |\$)" || true; }
+savers() { pgrep -f "^$program (.* )?([-/]s|--?root)( |\$)" || true; }
 
 saversAre() { [ "$(savers | wc -l)" -eq "$1" ]; }
 
@@ -209,6 +211,7 @@ caseDaemonShowsNimbral() {
   local pid
   activateUnderWindowManager || return 1
   drawsInDaemonWindow "$pid" || return 1
+  "$check" root 20 noline || fail "a frame-rate line without --fps" || return 1
   asDaemonUser timeout 10 xscreensaver-command -cycle >/dev/null
   wait_until 15 savedPidIsNot "$pid" || fail "-cycle started no new saver" || return 1
   daemonLogIsClean || return 1
@@ -221,12 +224,13 @@ caseDaemonShowsNimbral() {
 startsLogged() { grep -c 'forked ".*/nimbral' "$scratch/daemon.log"; }
 
 caseDaemonRunsTheRootLine() {
-  SWITCH=-root writeSettings
+  SWITCH=--fps writeSettings -root
   local pid
   activateUnderWindowManager || return 1
-  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- " --root" ||
-    fail "not handed --root: $(tr '\0' ' ' <"/proc/$pid/cmdline")" || return 1
+  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- " --fps --root" ||
+    fail "not handed --fps --root: $(tr '\0' ' ' <"/proc/$pid/cmdline")" || return 1
   drawsInDaemonWindow "$pid" || return 1
+  "$check" root 20 line || fail "no frame-rate line in the corner" || return 1
   [ "$(savers)" = "$pid" ] && [ "$(startsLogged)" -eq 1 ] ||
     fail "started $(startsLogged) times" || return 1
   asDaemonUser timeout 10 xscreensaver-command -deactivate >/dev/null
@@ -262,9 +266,9 @@ settingsComplaints() { grep -E '/nimbral(\.xml)?: ' "$scratch/settings.log"; }
 
 casePreviewShowsNimbral() {
   startServer -screen 0 1280x1024x24 || return 1
-  # A frame rate other than the entry's default: the tool must match it to the
-  # entry's slider.
-  writeSettings --delay 50000
+  # A frame rate other than the entry's default, and the frame rate shown: the
+  # tool must match them to the entry's slider and checkbox.
+  writeSettings --delay 50000 --fps
   startDaemon || return 1
   start_client "${withEntry[@]}" "${asDaemon[@]}" xscreensaver-settings --debug >"$scratch/settings.log" 2>&1
   local settings=$client_pid

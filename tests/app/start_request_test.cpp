@@ -141,9 +141,9 @@ TEST(StartRequest, TheRootWindowUnlessAWindowIsNamed)
     EXPECT_EQ(requestFor({"-s", "-visual", "--root"}).mode, RunMode::kScreenSaver);
 }
 
-// The display named in both forms; checked only where we open it ourselves,
-// in a host's start, since GLUT reads its own -display in the others.
-TEST(StartRequest, TheDisplayOfAHostsStart)
+// The display named in both forms, checked in every start that reads it, and
+// handed to GLUT as the one form it reads.
+TEST(StartRequest, TheDisplayInEveryStart)
 {
     const struct {
         std::vector<std::string> arguments;
@@ -155,8 +155,13 @@ TEST(StartRequest, TheDisplayOfAHostsStart)
         {{"-s", "--window-id", "0x10", "-display=host:0.1"}, RunMode::kHostWindow, "host:0.1"},
         {{"-s", "-display", ":6", "--root"}, RunMode::kHostWindow, ":6"},
         {{"-root"}, RunMode::kHostWindow, ""},
-        {{"-s", "-display", ":7"}, RunMode::kScreenSaver, ":7"},  // for GLUT
-        {{"-s", "--display"}, RunMode::kScreenSaver, ""},         // GLUT's to refuse
+        {{"-s", "-display", ":7"}, RunMode::kScreenSaver, ":7"},
+        {{"-s", "--display=:7"}, RunMode::kScreenSaver, ":7"},
+        {{"--display", ":8"}, RunMode::kWindowed, ":8"},
+        {{"-c", "-display", ":9"}, RunMode::kShowAbout, ":9"},
+        {{"-s", "--display"}, RunMode::kRefused, "nimbral: --display: no display name follows"},
+        {{"-display"}, RunMode::kRefused, "nimbral: -display: no display name follows"},
+        {{"-c", "--display="}, RunMode::kRefused, "nimbral: --display \"\": no display name"},
         {{"--root", "--display"}, RunMode::kRefused, "nimbral: --display: no display name follows"},
         {{"-root", "-display="}, RunMode::kRefused, "nimbral: -display \"\": no display name"},
         {{"-root", "-display", "", "-display", ":3"},
@@ -178,15 +183,24 @@ TEST(StartRequest, TheDisplayOfAHostsStart)
             EXPECT_EQ(refusalMessage(request.refusal), c.display);
         else
             EXPECT_EQ(request.displayValue.given ? request.displayValue.text : "", c.display);
-        if (c.mode == RunMode::kHostWindow) {
-            EXPECT_EQ(request.endNote, "");
-        }
+        EXPECT_EQ(request.endNote, "");
     }
-    // Where GLUT opens the display, a form it does not read says so.
-    const std::string note = " ignored: in a window of its own GLUT names the display, as -display DISPLAY";
-    EXPECT_EQ(requestFor({"-s", "-display", ":7"}).endNote, "");
-    EXPECT_EQ(requestFor({"-s", "--display", ":7"}).endNote, "nimbral: --display" + note);
-    EXPECT_EQ(requestFor({"-s", "-display=:7"}).endNote, "nimbral: -display=" + note);
+    // GLUT reads -display NAME alone: every other form reaches it as that one,
+    // after the rest of the line as it was.
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> glut;
+    } handed[] = {
+        {{"-s", "--display", ":7", "-sync"}, {"nimbral", "-s", "-sync", "-display", ":7"}},
+        {{"--display=:7", "--fps", "-s"}, {"nimbral", "--fps", "-s", "-display", ":7"}},
+        {{"-display", ":1", "-display=:2"}, {"nimbral", "-display", ":2"}},
+        {{"-s", "--delay", "--display"}, {"nimbral", "-s", "--delay", "--display"}},
+        {{"-s"}, {"nimbral", "-s"}},
+    };
+    for (const auto& c : handed) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        EXPECT_EQ(requestFor(c.arguments).glutArguments, c.glut);
+    }
 }
 
 // The classic hacks' standard options that mean nothing here run as without
@@ -198,14 +212,85 @@ TEST(StartRequest, TheHacksOtherStandardOptionsAreIgnoredWithANote)
     EXPECT_EQ(request.mode, RunMode::kHostWindow);
     EXPECT_EQ(request.hostWindow, kRootWindow);
     EXPECT_EQ(request.delay, 7);
-    EXPECT_EQ(request.endNote, "nimbral: --fps ignored: no frame rate is shown over the picture\n"
-                               "nimbral: --visual ignored: the visual is chosen to suit OpenGL\n"
+    EXPECT_EQ(request.endNote, "nimbral: --visual ignored: the visual is chosen to suit OpenGL\n"
                                "nimbral: -install ignored: the picture needs no colormap of its own\n"
                                "nimbral: -visual ignored: the visual is chosen to suit OpenGL");
-    EXPECT_EQ(requestFor({"-s", "-no-fps"}).mode, RunMode::kScreenSaver);
     EXPECT_EQ(requestFor({"-s", "--visual"}).endNote,
               "nimbral: --visual ignored: the visual is chosen to suit OpenGL");
     EXPECT_EQ(requestFor({"-s", "--fps"}, nullptr, kWindows).endNote, "");
+}
+
+// The daemon hands a user's line on in the order it was written: options
+// before the switch decide the start as after it, options alone run the
+// window, and anything else first still ends the start.
+TEST(StartRequest, OptionsInAnyOrder)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* windowVariable;
+        RunMode mode;
+        std::uint32_t window;
+        long delay;
+        bool frameRate;
+    } cases[] = {
+        {{"--fps", "-root"}, nullptr, RunMode::kHostWindow, kRootWindow, -1, true},
+        {{"-root", "--fps"}, nullptr, RunMode::kHostWindow, kRootWindow, -1, true},
+        {{"--delay", "20000", "--root"}, nullptr, RunMode::kHostWindow, kRootWindow, 20000, false},
+        {{"-display", ":0", "-root"}, nullptr, RunMode::kHostWindow, kRootWindow, -1, false},
+        {{"--window-id", "0x42", "-s"}, nullptr, RunMode::kHostWindow, 0x42, -1, false},
+        {{"--window-id=0x42", "--fps", "-s"}, nullptr, RunMode::kHostWindow, 0x42, -1, true},
+        {{"-visual", "best", "--no-fps", "-s"}, "0x43", RunMode::kHostWindow, 0x43, -1, false},
+        {{"--fps", "-s"}, nullptr, RunMode::kScreenSaver, 0, -1, true},
+        {{"--fps", "--no-fps", "-s", "-fps"}, nullptr, RunMode::kScreenSaver, 0, -1, true},
+        {{"-fps", "-s", "-no-fps"}, nullptr, RunMode::kScreenSaver, 0, -1, false},
+        {{"--fps", "-c"}, nullptr, RunMode::kShowAbout, 0, -1, true},
+        {{"-c", "--root"}, nullptr, RunMode::kShowAbout, 0, -1, false},
+        {{"--delay", "5", "--help"}, nullptr, RunMode::kShowUsage, 0, -1, false},
+        // Options alone: the window, unless they or the variable name a host's.
+        {{"--fps"}, nullptr, RunMode::kWindowed, 0, -1, true},
+        {{"--fps", "--delay", "0"}, nullptr, RunMode::kWindowed, 0, 0, true},
+        {{"--fps"}, "0x44", RunMode::kHostWindow, 0x44, -1, true},
+        {{"--fps"}, "", RunMode::kWindowed, 0, -1, true},
+        {{"-window-id", "0x45"}, nullptr, RunMode::kHostWindow, 0x45, -1, false},
+        {{}, "0x44", RunMode::kWindowed, 0, -1, false},
+        // An option's value is never the switch, nor an option of its own.
+        {{"--delay", "-s"}, nullptr, RunMode::kRefused, 0, -1, false},
+        {{"--visual", "-s"}, nullptr, RunMode::kWindowed, 0, -1, false},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments)
+            line += argument + " ";
+        SCOPED_TRACE(line + (c.windowVariable != nullptr ? std::string("window ") + c.windowVariable : ""));
+        const StartRequest request = requestFor(c.arguments, c.windowVariable);
+        EXPECT_EQ(request.mode, c.mode);
+        if (c.mode == RunMode::kRefused)
+            continue;
+        EXPECT_EQ(request.mode == RunMode::kHostWindow ? request.hostWindow : 0u, c.window);
+        EXPECT_EQ(request.delay, c.delay);
+        EXPECT_EQ(request.showFrameRate, c.frameRate);
+    }
+    // A first argument that is neither a switch nor an option keeps its
+    // silent end, and so does one after the options.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string shown;
+    } ending[] = {
+        {{"foo", "--fps", "-root"}, "\"foo\""},
+        {{"--fps", "foo", "-root"}, "\"foo\""},
+        {{"--delay", "5", "/p", "1234"}, "\"/p\""},
+        {{"--fps", "-x"}, "\"-x\""},
+    };
+    for (const auto& c : ending) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        const StartRequest request = requestFor(c.arguments);
+        EXPECT_EQ(request.mode, RunMode::kEndSilently);
+        EXPECT_TRUE(request.takesLock);
+        EXPECT_EQ(request.endNote, "nimbral: nothing to run for " + c.shown + "; see nimbral --help");
+    }
+    // Windows reads its switch from the first argument alone.
+    EXPECT_EQ(requestFor({"--fps", "/s"}, nullptr, kWindows).mode, RunMode::kEndSilently);
+    EXPECT_FALSE(requestFor({"/s", "--fps"}, nullptr, kWindows).showFrameRate);
 }
 
 // Every value is checked, the first bad one refuses the start, and of good ones
@@ -332,4 +417,7 @@ TEST(StartRequest, WindowsReadsNoHostsValues)
     EXPECT_EQ(request.mode, RunMode::kScreenSaver);
     EXPECT_FALSE(request.window.given);
     EXPECT_EQ(request.delay, -1);
+    // GLUT gets the line as it was.
+    const std::vector<std::string> glut = {"nimbral", "/s", "--display=:1", "-display"};
+    EXPECT_EQ(requestFor({"/s", "--display=:1", "-display"}, nullptr, kWindows).glutArguments, glut);
 }

@@ -129,19 +129,55 @@ void checkMessage(const GivenValue& value)
     check(after == end, "the message does not end with the problem");
 }
 
+// Where the switch stands where Unix options count: past the options read or
+// ignored, each with its value (the next argument, unless joined on with "=");
+// -root is a switch of its own. Elsewhere the first argument.
+size_t switchAt(const std::vector<std::string>& arguments, bool unixOptions)
+{
+    static const char* const kFrameRateFlags[] = {"--fps", "-fps", "--no-fps", "-no-fps"};
+    static const char* const kFlags[] = {"--install", "-install", "--noinstall", "-noinstall"};
+    static const char* const kValued[] = {"--window-id", "-window-id", "--delay",  "-delay",
+                                          "--display",   "-display",   "--visual", "-visual"};
+    size_t at = 1;
+    while (unixOptions && at < arguments.size()) {
+        const std::string& argument = arguments[at];
+        size_t span = 0;
+        for (const char* flag : kFrameRateFlags)
+            if (argument == flag)
+                span = 1;
+        // The ignored flags' "=" and what follows are read as no value.
+        for (const char* flag : kFlags)
+            if (argument == flag || argument.rfind(std::string(flag) + "=", 0) == 0)
+                span = 1;
+        for (const char* option : kValued)
+            if (argument == option)
+                span = 2;
+            else if (argument.rfind(std::string(option) + "=", 0) == 0)
+                span = 1;
+        if (span == 0)
+            break;
+        at += span;
+    }
+    return std::min(at, arguments.size());
+}
+
 void checkRequest(const StartRequest& request, const std::vector<std::string>& arguments,
                   const char* windowVariable, CommandLineConventions conventions)
 {
     const bool unixOptions = conventions == CommandLineConventions::kUnixOptions;
-    const bool switched = arguments.size() > 1;
-    const std::string first = switched ? arguments[1] : "";
+    const size_t at = switchAt(arguments, unixOptions);
+    const bool switched = at < arguments.size();
+    const std::string first = switched ? arguments[at] : "";
     const bool rootFirst = unixOptions && (first == "-root" || first == "--root");
     bool rootNamed = false;  // -root in either form anywhere: a value may hold it too
     for (const std::string& argument : arguments)
         rootNamed = rootNamed || argument == "-root" || argument == "--root";
     const bool saver = rootFirst || (first.size() >= 2 && (first[1] == 's' || first[1] == 'S'));
     const RunMode mode = request.mode;
-    check(switched || mode == RunMode::kWindowed, "a start without a switch is not windowed");
+    // Options alone run the window, unless they name a host's window or a bad value.
+    check(switched || (mode == RunMode::kWindowed && !request.window.given) ||
+              (arguments.size() > 1 && (mode == RunMode::kHostWindow || mode == RunMode::kRefused)),
+          "a start without a switch is neither the window nor a host's");
     check((unixOptions && (first == "--help" || first == "-h")) == (mode == RunMode::kShowUsage),
           "the usage for another argument, or not for --help");
     check((unixOptions && first == "--version") == (mode == RunMode::kShowVersion),
@@ -160,13 +196,20 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     }
     const bool preview = !unixOptions && first.size() >= 2 && first[1] == 'p';
     check(preview == (mode == RunMode::kPreview), "the preview switch and the mode disagree");
-    check(saver ==
-              (mode == RunMode::kScreenSaver || mode == RunMode::kHostWindow || mode == RunMode::kRefused),
+    check(!saver || mode == RunMode::kScreenSaver || mode == RunMode::kHostWindow ||
+              mode == RunMode::kRefused,
           "the screen-saver switch and the mode disagree");
+    check(saver || (mode != RunMode::kScreenSaver && (mode != RunMode::kHostWindow || !switched)),
+          "a screen saver without its switch");
     check(request.takesLock ==
               (mode == RunMode::kScreenSaver || mode == RunMode::kShowAbout || mode == RunMode::kEndSilently),
           "the lock is taken by the wrong starts");
-    check(request.glutArgumentCount == static_cast<int>(arguments.size()), "GLUT is given another count");
+    // GLUT gets the line, a display named as -display NAME at its end.
+    const std::vector<std::string>& glut = request.glutArguments;
+    check(!glut.empty() && glut[0] == arguments[0], "GLUT is not given the program's name first");
+    check(!request.displayValue.given || (glut.size() >= 3 && glut[glut.size() - 2] == "-display" &&
+                                          glut.back() == request.displayValue.text),
+          "GLUT is not given the display named");
 
     const bool refused = mode == RunMode::kRefused;
     check((request.refusal.problem != nullptr) == refused, "refused without a problem, or the reverse");
@@ -180,8 +223,9 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     }
     const GivenValue& window = request.window;
     const bool rootWindow = mode == RunMode::kHostWindow && !window.given;
-    check(window.given == (mode == RunMode::kHostWindow && !rootWindow),
-          "a host's window without a window value");
+    // The about box reads the line as a saver does, and draws into no window.
+    check(!window.given || mode == RunMode::kHostWindow || mode == RunMode::kShowAbout,
+          "a window value in a start that draws into no host's window");
     check(!rootWindow || (rootNamed && request.hostWindow == kRootWindow), "the root window without -root");
     check(!request.displayValue.given || !request.displayValue.text.empty(), "an empty display accepted");
     if (window.given) {

@@ -8,6 +8,8 @@
 
 #include "app/view_state.h"
 #include "render/frame.h"
+#include "render/frame_rate_line.h"
+#include "render/render_testing.h"
 #include "tests/support/program_state.h"
 #include "render/trails/driver_probe.h"
 #include "render/trails/trails_testing.h"
@@ -47,9 +49,10 @@ protected:
     }
 
     // Frames of the program's first layout in motion, from black.
-    std::vector<GLubyte> trailsAfterFrames(TrailKeeping keeping, int frames)
+    std::vector<GLubyte> trailsAfterFrames(TrailKeeping keeping, int frames, bool frameRateShown = false)
     {
         useTrailKeeping(keeping);
+        showFrameRateLine(frameRateShown);
         std::vector<Particle> set(kParticleCount);
         particles = set.data();
         resetRandomGenerator();
@@ -64,6 +67,7 @@ protected:
         }
         std::vector<GLubyte> image = frontImage();
         useHiddenParticles();
+        showFrameRateLine(false);
         return image;
     }
 
@@ -108,6 +112,47 @@ TEST_F(TrailStoreTest, BothKeepingsGiveTheSamePicture)
         ASSERT_GT(litPixels(backBuffer), 3000) << "trails are on screen";
         const ImageDifference difference = compareImages(backBuffer, texture, kWidth, kHeight);
         EXPECT_EQ(difference.differingPixels, 0) << "largest change " << difference.largestChannelDelta;
+    }
+}
+
+// A clock for the frame-rate line that moves on unevenly from frame to frame,
+// so that the line's text changes every few frames.
+double unevenClockSeconds()
+{
+    static int reads = 0;
+    static double now = 0.0;
+    now += 0.1 * (1 + reads++ % 4);
+    return now;
+}
+
+// The frame-rate line is the picture without it, inverted where its text lies
+// and nowhere else, however often its text changed: none of it reaches the
+// trails, in either keeping.
+TEST_F(TrailStoreTest, TheFrameRateLineNeverReachesTheTrails)
+{
+    useFrameRateClock(unevenClockSeconds);
+    for (TrailKeeping keeping : {TrailKeeping::kBackBuffer, TrailKeeping::kTexture}) {
+        SCOPED_TRACE(keeping == TrailKeeping::kTexture ? "texture" : "back buffer");
+        const std::vector<GLubyte> without = trailsAfterFrames(keeping, 30);
+        const std::vector<GLubyte> with = trailsAfterFrames(keeping, 30, true);
+        ASSERT_GT(litPixels(without), 3000) << "trails are on screen";
+        int inverted = 0, otherwise = 0, outsideTheBox = 0;
+        for (size_t i = 0; i < with.size(); ++i) {
+            const int x = static_cast<int>(i / 3) % kWidth, y = static_cast<int>(i / 3) / kWidth;
+            const bool inBox = x >= kFrameRateLineLeft && x < kFrameRateLineLeft + kFrameRateLineWidth &&
+                               y >= kFrameRateLineBottom && y < kFrameRateLineBottom + kFrameRateLineHeight;
+            if (with[i] == without[i])
+                continue;
+            if (!inBox)
+                ++outsideTheBox;
+            else if (with[i] == 255 - without[i])
+                ++inverted;
+            else
+                ++otherwise;
+        }
+        EXPECT_EQ(outsideTheBox, 0);
+        EXPECT_EQ(otherwise, 0) << "a channel neither as it was nor inverted";
+        EXPECT_GT(inverted, 3 * 200) << "the text shows";
     }
 }
 
