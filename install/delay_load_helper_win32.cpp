@@ -11,12 +11,14 @@
 // glClearColor(0, 0, 0, 0). So the entry below keeps xmm0 to xmm5 (the vector
 // convention's arguments too) around the resolution.
 //
-// The library is loaded by its name alone, as MinGW's helper does: the search
-// is kept to the system folder before the first call (restrictLibrarySearch),
-// and a library already loaded by its full path (glut32.dll, after its check)
-// is found under its name without a search.
+// A library is taken as loaded already (glut32.dll, by its full path after its
+// check) or from the system folder by its full path, never by a search: MinGW's
+// helper searches by the name alone, which stays out of the program's folder
+// only where restrictLibrarySearch could restrict the search.
 #include <windows.h>
 #include <delayimp.h>
+
+#include <cstring>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -39,6 +41,28 @@ FARPROC raiseUnresolved(DWORD error, DelayLoadInfo& info)
     return info.pfnCur;
 }
 
+// The library as this process has it already (glut32.dll loaded by its full
+// path after its check, OPENGL32.dll by glut32.dll's imports), one reference
+// more, else the system folder's by its full path: no search ever looks in
+// the program's own folder, even on a Windows where the search could not be
+// restricted.
+HMODULE libraryToLoad(const char* name)
+{
+    HMODULE library = nullptr;
+    if (GetModuleHandleExA(0, name, &library))
+        return library;
+    char path[MAX_PATH];
+    const UINT folderLength = GetSystemDirectoryA(path, MAX_PATH);
+    const std::size_t nameLength = std::strlen(name);
+    if (folderLength == 0 || folderLength + 1 + nameLength >= MAX_PATH) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    path[folderLength] = '\\';
+    std::memcpy(path + folderLength + 1, name, nameLength + 1);
+    return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 HMODULE loadedLibrary(DelayLoadInfo& info)
 {
     HMODULE* handle = inImage<HMODULE>(info.pidd->rvaHmod);
@@ -46,7 +70,7 @@ HMODULE loadedLibrary(DelayLoadInfo& info)
         InterlockedCompareExchangePointer(reinterpret_cast<void**>(handle), nullptr, nullptr));
     if (library != nullptr)
         return library;
-    library = LoadLibraryA(info.szDll);
+    library = libraryToLoad(info.szDll);
     if (library == nullptr)
         return nullptr;
     // Another thread's first call may have loaded it meanwhile: one reference is kept.
