@@ -60,7 +60,7 @@ HMODULE libraryToLoad(const char* name)
     }
     path[folderLength] = '\\';
     std::memcpy(path + folderLength + 1, name, nameLength + 1);
-    return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    return LoadLibraryA(path);
 }
 
 HMODULE loadedLibrary(DelayLoadInfo& info)
