@@ -14,9 +14,22 @@
 # folder, where a web page can leave a file of that name. Loaded late, they
 # come after the program's first step has kept the search to the system
 # folder (restrictLibrarySearch in install/glut_library.h).
+# Each delay-loaded import is resolved at its first call by the
+# program's own __delayLoadHelper2 (install/delay_load_helper_win32.cpp),
+# which keeps the float arguments that MinGW's loses.
 #   nimbral_glut      the interface target that GLUT's users link
 #   nimbral_version   the version-resource calls, for the installer
 #   OpenGL::GL, OpenGL::GLU now name delay-load libraries
+#   nimbral_late_loading   the helper, which every user of a delay-load
+#                     library links (the targets above bring it along)
+
+# An object, not an archive member: linked in whatever the order of the
+# libraries, it is always taken before the run-time library's helper. The
+# target itself is linked too, so that it is built before its users link.
+add_library(nimbral_delay_load_helper OBJECT ${PROJECT_SOURCE_DIR}/install/delay_load_helper_win32.cpp)
+add_library(nimbral_late_loading INTERFACE)
+target_link_libraries(nimbral_late_loading INTERFACE nimbral_delay_load_helper
+                      $<TARGET_OBJECTS:nimbral_delay_load_helper>)
 
 #   nimbral_delay_library(DLL DEFINITION OUTPUT) makes OUTPUT, a delay-load
 #   import library of DLL with the exports listed in the DEFINITION file
@@ -64,7 +77,7 @@ nimbral_delay_library(glut32.dll ${glut32Definition} ${glut32DelayLibrary})
 
 add_library(nimbral_glut INTERFACE)
 target_include_directories(nimbral_glut INTERFACE ${GLUT_INCLUDE_DIR})
-target_link_libraries(nimbral_glut INTERFACE ${glut32DelayLibrary})
+target_link_libraries(nimbral_glut INTERFACE ${glut32DelayLibrary} nimbral_late_loading)
 
 nimbral_delay_system_library(OPENGL32.dll openglDelayLibrary)
 nimbral_delay_system_library(GLU32.dll gluDelayLibrary)
@@ -77,12 +90,14 @@ foreach(target GL GLU)
   endif()
   get_target_property(type OpenGL::${target} TYPE)
   if(type STREQUAL INTERFACE_LIBRARY)
-    set_target_properties(OpenGL::${target} PROPERTIES IMPORTED_LIBNAME "" INTERFACE_LINK_LIBRARIES ${delayLibrary})
+    set_target_properties(OpenGL::${target} PROPERTIES IMPORTED_LIBNAME ""
+                          INTERFACE_LINK_LIBRARIES "${delayLibrary};nimbral_late_loading")
   else()
     set_target_properties(OpenGL::${target} PROPERTIES IMPORTED_LOCATION ${delayLibrary})
+    set_property(TARGET OpenGL::${target} APPEND PROPERTY INTERFACE_LINK_LIBRARIES nimbral_late_loading)
   endif()
 endforeach()
 
 nimbral_delay_system_library(VERSION.dll versionDelayLibrary)
 add_library(nimbral_version INTERFACE)
-target_link_libraries(nimbral_version INTERFACE ${versionDelayLibrary})
+target_link_libraries(nimbral_version INTERFACE ${versionDelayLibrary} nimbral_late_loading)

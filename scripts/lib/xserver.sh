@@ -132,7 +132,14 @@ start_window_manager() {
   return 1
 }
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+# The user and system ticks, the 14th and 15th fields; counted after the name in
+# parentheses, which may hold spaces of its own (Wine names a process after its
+# program, "Nimbral (OpenGL).scr").
+cpu_ticks() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  echo "${stat##*) }" | awk '{print $12 + $13}'
+}
 
 cpu_ticks_over() {
   local before after

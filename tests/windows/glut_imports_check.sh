@@ -54,4 +54,32 @@ if [ -n "$unknown" ]; then
   echo "$unknown" | sed 's/^/  /' >&2
   exit 1
 fi
-echo "$program imports $(echo "$imports" | wc -l) entry points from glut32.dll, all classic, and only known system libraries when it starts"
+# Each late-loaded library's trampoline (dlltool's, one a library) keeps rcx,
+# rdx, r8 and r9 and calls the helper that loads the library: the program's own
+# (install/delay_load_helper_win32.cpp), which keeps the float argument
+# registers xmm0 to xmm3 before it calls anything, not the toolchain's, which
+# does not. The trampolines are found by their shape (r8 and r9 kept, the
+# import's slot moved into rdx, the library's descriptor into rcx, the call),
+# the helper by their call.
+code=$("$objdump" -d --no-show-raw-insn "$program")
+helpers=$(awk '{ sub(/^ *[0-9a-f]+:\t/, "") }
+  step == 4 && /^call / { sub(/^call +(0x)?/, ""); print $1 }
+  step == 3 && /^lea +0x[0-9a-f]+\(%rip\),%rcx/ { step = 4; next }
+  step == 2 && $0 == "mov    %rax,%rdx" { step = 3; next }
+  step == 1 && $0 == "mov    %r9,0x28(%rsp)" { step = 2; next }
+  { step = $0 == "mov    %r8,0x30(%rsp)" ? 1 : 0 }' <<<"$code" | sort | uniq -c)
+trampolines=$(awk '{ n += $1 } END { print n + 0 }' <<<"$helpers")
+if [ "$(wc -l <<<"$helpers")" != 1 ] || [ "$trampolines" -lt 1 ]; then
+  echo "$program's late-loading trampolines do not all call one helper:" >&2
+  echo "${helpers:-  none found}" >&2
+  exit 1
+fi
+helper=$(awk '{ print $2 }' <<<"$helpers")
+kept=$(awk -v at="${helper#0x}:" '$1 == at { inHelper = 1 }
+  inHelper && /\tcall / { exit }
+  inHelper && /\tmov(aps|ups|dqa|dqu) +%xmm[0-3],/ { sub(/.*\tmov[a-z]+ +/, ""); sub(/,.*/, ""); print }' <<<"$code" | sort -u | paste -sd ' ')
+if [ "$kept" != "%xmm0 %xmm1 %xmm2 %xmm3" ]; then
+  echo "$program's late-loading helper at $helper stores ${kept:-no float argument register} before its first call, not xmm0 to xmm3 (the toolchain's helper, which loses float arguments?)" >&2
+  exit 1
+fi
+echo "$program imports $(echo "$imports" | wc -l) entry points from glut32.dll, all classic, and only known system libraries when it starts; its $trampolines late-loading trampolines call a helper that keeps xmm0 to xmm3"

@@ -22,6 +22,16 @@ olderProgram=$(dirname "$dist")/build-nimbral/tests/windows/OlderVersion.exe
 newerProgram=$(dirname "$dist")/build-nimbral/tests/windows/NewerVersion.exe
 # The reader of what a live box says (tests/windows/box_text.cpp).
 boxReaderBuilt=$(dirname "$dist")/build-nimbral/tests/windows/BoxText.exe
+# The late-loading check, its control with the toolchain's own helper, and the
+# library they call (tests/windows/late_arguments.cpp); the control of the
+# back-buffer check, a plain GLUT program (tests/windows/back_buffer_control.cpp).
+lateArguments=$(dirname "$dist")/build-nimbral/tests/windows/LateArguments.exe
+lateArgumentsControl=$(dirname "$dist")/build-nimbral/tests/windows/LateArgumentsToolchainHelper.exe
+argumentRecordLibrary=$(dirname "$dist")/build-nimbral/tests/windows/ArgumentRecord.dll
+backBufferControl=$(dirname "$dist")/build-nimbral/tests/windows/BackBufferControl.exe
+# The Linux program and its frame counter, built beside (scripts/test.sh builds
+# them first), for the cost of a frame against Linux's.
+linuxBuild=$(realpath "${NIMBRAL_LINUX_BUILD:-build}")
 # Stand-ins for the screen-saver settings' preview window and for the system's
 # notice of a change of monitors.
 previewHost=$(dirname "$dist")/build-nimbral/tests/windows/PreviewHost.exe
@@ -70,6 +80,7 @@ cp "$dist/glut32.dll" "$controlFolder/"
 # Where the test's ordinary user can run it too.
 boxReader=$scratch/BoxText.exe
 [ -f "$boxReaderBuilt" ] && cp "$boxReaderBuilt" "$boxReader"
+[ -f "$backBufferControl" ] && cp "$backBufferControl" "$controlFolder/"
 
 windowManager=
 # The ordinary user of the permission checks, while it exists.
@@ -597,22 +608,102 @@ caseScreenSaverCoversTheScreen() { checkScreenSaverCoversTheScreen; }
 # The test's X server swaps at once whatever interval the program asks for, as
 # drivers without vertical sync do: the screen saver keeps the display's pace
 # itself, at most 62 frames a second over 10 s, counted in Wine's WGL trace.
-caseScreenSaverSwapsAtMostAtTheDisplaysRate() {
-  WINEDEBUG=+wgl startIn "$emptyFolder" "$installFolder/Install.exe" /s
-  findWindow "$title" 60 >/dev/null || fail "the window '$title' did not open" || return 1
+# Over the same 10 s its CPU a swap is at most twice the Linux program's,
+# measured right after on the same screen: the frame's path under Wine is the
+# one on Linux, not one that copies the window into a texture each frame
+# (which cost five times as much). Wine's Mesa reads the Unix environment, not
+# the one the program sets its rasterizer threads in, so both run with one.
+caseScreenSaverSwapsAtMostAtTheDisplaysRateAndCostsAtMostTwiceLinux() {
+  [ -x "$linuxBuild/nimbral" ] && [ -x "$linuxBuild/tools/frame_rate" ] ||
+    fail "no Linux program and frame counter in $linuxBuild: build them first" || return 1
+  LP_NUM_THREADS=1 WINEDEBUG=+wgl startIn "$emptyFolder" "$installFolder/Install.exe" /s
+  local window
+  window=$(findWindow "$title" 60) || fail "the window '$title' did not open" || return 1
   # Past the start, whose first frames come before the swaps are found out.
   wait_until 60 swapsPass 20 || { endThroughWindow; fail "no frames swapped"; return 1; }
-  local before began swaps elapsed
+  local saver before began swaps elapsed ticks
+  saver=$(xdotool getwindowpid "$window") || { endThroughWindow; fail "no process for the window"; return 1; }
   before=$(swapsSoFar)
+  ticks=$(cpu_ticks "$saver")
   began=$(date +%s.%N)
   sleep 10
   swaps=$(($(swapsSoFar) - before))
+  ticks=$(($(cpu_ticks "$saver") - ticks))
   elapsed=$(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
-  detail="$swaps swaps in $elapsed s"
   endThroughWindow || return 1
   above "$swaps" 0 || fail "no frames swapped over 10 s" || return 1
   ! above "$swaps" "$(awk -v t="$elapsed" 'BEGIN { print 62 * t }')" ||
-    fail "$swaps swaps in $elapsed s: faster than 62 a second"
+    fail "$swaps swaps in $elapsed s: faster than 62 a second" || return 1
+  local wineCost linuxCost
+  wineCost=$(awk -v n="$ticks" -v s="$swaps" -v hz="$(getconf CLK_TCK)" 'BEGIN { print 1000 * n / hz / s }')
+  linuxCost=$(linuxCostOfASwap) || return 1
+  detail="$swaps swaps in $elapsed s; CPU a swap $wineCost ms under Wine, $linuxCost ms on Linux"
+  ! above "$wineCost" "$(awk -v l="$linuxCost" 'BEGIN { print 2 * l }')" ||
+    fail "CPU a swap $wineCost ms under Wine, more than twice Linux's $linuxCost ms"
+}
+
+# The Linux program's CPU a swap in ms, as a screen saver on the test's screen
+# for 10 s past its first frames (counted from the server's damage reports).
+linuxCostOfASwap() {
+  LP_NUM_THREADS=1 "$linuxBuild/nimbral" /s >"$scratch/linux.log" 2>&1 &
+  local linux=$! window rate ticks
+  window=$(findWindow "$title" 30) || { kill "$linux"; wait "$linux"; fail "the Linux program's window did not open"; return 1; }
+  wait_until 30 drawsFrames "$window" || { kill "$linux"; wait "$linux"; fail "the Linux program drew nothing"; return 1; }
+  ticks=$(cpu_ticks "$linux")
+  rate=$("$linuxBuild/tools/frame_rate" "$window" 10)
+  ticks=$(($(cpu_ticks "$linux") - ticks))
+  kill "$linux"
+  wait "$linux" 2>/dev/null
+  above "$rate" 0 || fail "the Linux program drew no frames over 10 s" || return 1
+  awk -v n="$ticks" -v r="$rate" -v hz="$(getconf CLK_TCK)" 'BEGIN { print 1000 * n / hz / 10 / r }'
+}
+drawsFrames() { above "$("$linuxBuild/tools/frame_rate" "$1" 0.5)" 0; }
+
+# Where a plain GLUT program finds the back buffer kept across swaps, the
+# screen saver keeps its trails there: no copy of the window into a texture a
+# frame, over 60 frames past its start, in Wine's trace of every GL call.
+# Where it is truly lost, it copies each frame.
+caseScreenSaverCopiesNoTextureAFrameWhereTheBackBufferIsKept() {
+  local kept
+  kept=$(cd "$controlFolder" && timeout 60 wine "$controlFolder/BackBufferControl.exe" 2>/dev/null | sed 's/\r$//')
+  case $kept in
+  kept* | lost*) ;;
+  *) fail "the plain GLUT program could not tell the back buffer: '$kept'"; return 1 ;;
+  esac
+  WINEDEBUG=trace+opengl,+wgl startIn "$emptyFolder" "$installFolder/Install.exe" /s
+  findWindow "$title" 60 >/dev/null || fail "the window '$title' did not open" || return 1
+  wait_until 60 swapsPass 20 || { endThroughWindow; fail "no frames swapped"; return 1; }
+  local swaps copies
+  swaps=$(swapsSoFar)
+  copies=$(copiesSoFar)
+  wait_until 60 swapsPass $((swaps + 60)) || { endThroughWindow; fail "fewer than 60 frames"; return 1; }
+  swaps=$(($(swapsSoFar) - swaps))
+  copies=$(($(copiesSoFar) - copies))
+  endThroughWindow || return 1
+  detail="the control: back buffer $kept; $copies texture copies in $swaps frames"
+  case $kept in
+  kept*) [ "$copies" = 0 ] || fail "$copies texture copies in $swaps frames, though the back buffer is kept" ;;
+  lost*) [ "$copies" -ge "$swaps" ] || fail "$copies texture copies in $swaps frames, though the back buffer is lost" ;;
+  esac
+}
+copiesSoFar() { grep -c 'trace:opengl:glCopyTexSubImage2D' "$scratch/program.log"; }
+
+# ArgumentRecord.dll in the system folder, late-loaded the program's way:
+# every argument of a call that loads it, of a call through the loading
+# trampoline once more and of a call once resolved arrives bit for bit. The
+# same program with the toolchain's own helper loses some, or the check could
+# not see the fault.
+caseLateLoadedCallsGetTheirArgumentsAsMade() {
+  cp "$argumentRecordLibrary" "$system32/"
+  local status
+  (cd "$emptyFolder" && timeout 60 wine "$lateArguments") 2>/dev/null | sed 's/\r$//' >"$scratch/program.log"
+  status=$?
+  [ "$status" = 0 ] && [ "$(grep -c 'every argument as made' "$scratch/program.log")" = 3 ] ||
+    fail "exit status $status: $(grep -v 'as made$' "$scratch/program.log" | head -n 1)" || return 1
+  (cd "$emptyFolder" && timeout 60 wine "$lateArgumentsControl") 2>/dev/null | sed 's/\r$//' >"$scratch/control.log"
+  rm -f "$system32/ArgumentRecord.dll"
+  grep -q '^first call: argument .* arrived as' "$scratch/control.log" ||
+    fail "the control with the toolchain's helper lost no argument: $(head -n 1 "$scratch/control.log")"
 }
 
 # A windowed program holds no lock and has the same title: the screen saver
@@ -1306,7 +1397,9 @@ cases=(
   casePreviewDrawsInTheSettingsWindow
   casePreviewShowsNoBoxAndEndsSilentlyOnBadHandles
   caseScreenSaverCoversTheScreen
-  caseScreenSaverSwapsAtMostAtTheDisplaysRate
+  caseScreenSaverSwapsAtMostAtTheDisplaysRateAndCostsAtMostTwiceLinux
+  caseScreenSaverCopiesNoTextureAFrameWhereTheBackBufferIsKept
+  caseLateLoadedCallsGetTheirArgumentsAsMade
   caseScreenSaverPictureFadesToTheDots
   caseWindowedPictureFadesToTheDots
   caseWindowedRestsOncePausedAndSettled
