@@ -37,6 +37,17 @@ void rewatchSwaps(FramePace& pace)
     pace.waitsForClock = !pace.swapControlTaken;
 }
 
+// A host's period longer than a refresh is kept by the clock whatever the swaps do.
+bool pacedByClock(const FramePace& pace)
+{
+    return pace.waitsForClock || pace.leastPeriod > pace.displayPeriod;
+}
+
+PaceClock::duration framePeriod(const FramePace& pace)
+{
+    return pace.leastPeriod > pace.displayPeriod ? pace.leastPeriod : pace.displayPeriod;
+}
+
 void weighInterval(FramePace& pace, PaceClock::duration interval)
 {
     pace.fastFramesInRow = wellUnderARefresh(pace, interval) ? pace.fastFramesInRow + 1 : 0;
@@ -53,10 +64,12 @@ double usableRefreshRate(double reportedHz)
     return reportedHz;
 }
 
-void restartFramePace(FramePace& pace, double reportedHz, bool swapControlTaken)
+void restartFramePace(FramePace& pace, double reportedHz, bool swapControlTaken,
+                      PaceClock::duration leastPeriod)
 {
     pace = FramePace{};
     pace.displayPeriod = periodOf(reportedHz);
+    pace.leastPeriod = leastPeriod;
     pace.swapControlTaken = swapControlTaken;
     rewatchSwaps(pace);
 }
@@ -68,13 +81,32 @@ void framePaceChanged(FramePace& pace, double reportedHz, PaceClock::time_point 
     pace.rewatchAt = now + kChangeSettles;
 }
 
-int millisecondsUntilNextFrame(const FramePace& pace, PaceClock::time_point now)
+PaceClock::time_point nextFrameTime(const FramePace& pace, bool eventWaiting)
 {
-    if (!pace.waitsForClock || now >= pace.nextFrame)
+    if (!pacedByClock(pace))
+        return pace.lastDrawing;
+    // An event's frame a refresh after the last one drawn, unless the tick's
+    // frame comes within a refresh after that: then the event waits for it,
+    // rather than pushing the tick later and slowing the motion.
+    const PaceClock::time_point redraw = pace.lastDrawing + pace.displayPeriod;
+    return eventWaiting && redraw + pace.displayPeriod <= pace.nextFrame ? redraw : pace.nextFrame;
+}
+
+PacedFrame frameDueAt(const FramePace& pace, bool eventWaiting, PaceClock::time_point now)
+{
+    if (!pacedByClock(pace) || now >= pace.nextFrame)
+        return PacedFrame::kWithTick;
+    return now >= nextFrameTime(pace, eventWaiting) ? PacedFrame::kWithoutTick : PacedFrame::kNone;
+}
+
+int millisecondsUntilNextFrame(const FramePace& pace, bool eventWaiting, PaceClock::time_point now)
+{
+    const PaceClock::time_point next = nextFrameTime(pace, eventWaiting);
+    if (now >= next)
         return 0;
-    // Rounded to the nearest: the next frame's time stays on the refresh grid,
-    // so a frame a fraction early is made up by the next one.
-    const std::chrono::duration<double, std::milli> wait = pace.nextFrame - now;
+    // Rounded to the nearest: the next frame's time stays on the grid of its
+    // period, so a frame a fraction early is made up by the next one.
+    const std::chrono::duration<double, std::milli> wait = next - now;
     return static_cast<int>(std::lround(wait.count()));
 }
 
@@ -87,12 +119,21 @@ void frameStarted(FramePace& pace, PaceClock::time_point now)
     if (pace.framesSinceChange <= kFramesBeforeWeighing)
         ++pace.framesSinceChange;
     pace.lastFrame = now;
-    if (!pace.waitsForClock) {
+    pace.lastDrawing = now;
+    if (!pacedByClock(pace)) {
         pace.nextFrame = now;
         return;
     }
-    // On the grid of refreshes while the frames keep up; a frame more than a
-    // refresh late starts a new grid rather than letting the next ones hurry.
-    const PaceClock::time_point onGrid = pace.nextFrame + pace.displayPeriod;
-    pace.nextFrame = onGrid > now ? onGrid : now + pace.displayPeriod;
+    // On the grid of the period while the frames keep up; a frame more than a
+    // period late starts a new grid rather than letting the next ones hurry.
+    const PaceClock::duration period = framePeriod(pace);
+    const PaceClock::time_point onGrid = pace.nextFrame + period;
+    pace.nextFrame = onGrid > now ? onGrid : now + period;
+}
+
+void redrawStarted(FramePace& pace, PaceClock::time_point now)
+{
+    pace.lastDrawing = now;
+    if (pacedByClock(pace) && pace.nextFrame < now + pace.displayPeriod)
+        pace.nextFrame = now + pace.displayPeriod;
 }

@@ -36,7 +36,7 @@ struct StartRequest {
     GivenValue badDisplay;             // the first display value that cannot be used
     std::string displayFormGlutSkips;  // --display or a joined form, which GLUT does not read
     GivenValue delayValue;             // --delay or -delay
-    long delay = -1;                   // microseconds after each frame; -1: a 60 Hz display's pace
+    long delay = -1;                   // least microseconds between frames' starts; -1: none given
     GivenValue refusal;                // what refuses a kRefused start: the first bad value
     // Where Unix options count, what standard error is told before the start
     // goes on: the line that says why a kEndSilently start ends (it still ends
