@@ -104,33 +104,32 @@ TEST_F(HostPaceTest, FramesComeAtTheHostsPaceNeverFasterThanTheDisplay)
     }
 }
 
-// A host's window resized every 16 ms, as a drag of its border does: every new
-// size is drawn, but never more than one frame a refresh.
-// Off for now: the loop draws one frame a refresh during the drag, but each
-// reshape also swaps twice to clear both buffers for the trails, so the window
-// still gets three swaps a refresh (about 180 a second here).
-TEST_F(HostPaceTest, DISABLED_ADraggedHostStillGetsNoMoreThanTheDisplaysPace)
+// A host's window dragged larger, a new size every 16 ms: every new size is
+// drawn, but never more than one frame a refresh.
+TEST_F(HostPaceTest, ADraggedHostStillGetsNoMoreThanTheDisplaysPace)
 {
     const Window host = countedHost(640, 480);
     ChildProcess& saver = startIn(host);
     ASSERT_TRUE(waitForFrames(10, 30)) << processOutput(saver);
     ASSERT_EQ(childrenOf(host).size(), 1u);
-    // The child's frames, apart from the host's own painting of its new sizes;
-    // the server paints each new size of the child once too, counted apart.
+    // The child's frames, apart from the host's painting of its new sizes. The
+    // server paints each new size of the child once too, counted apart; growing
+    // only, the host never clips the child, so nothing else of it is painted.
     FrameCounter child;
     ASSERT_TRUE(startCountingFrames(child, childrenOf(host)[0]));
     const auto start = std::chrono::steady_clock::now();
     long reports = 0;
-    for (int resize = 0; secondsSince(start) < 3.0; ++resize) {
-        XResizeWindow(testDisplay(), host, resize % 2 ? 640 : 600, resize % 2 ? 480 : 440);
+    for (int resize = 1; secondsSince(start) < 3.0; ++resize) {
+        XResizeWindow(testDisplay(), host, 640 + 2 * resize, 480 + 2 * resize);
         XSync(testDisplay(), False);
         pause(0.016);
         reports += newFrames(child);
     }
-    const double seconds = secondsSince(start);
     reports += newFrames(child);
+    const double seconds = secondsSince(start);
     const long sizes = child.sizeChanges;
     stopCountingFrames(child);
+    // The upper bound holds however busy the machine is: a frame never comes early.
     EXPECT_LE((reports - sizes) / seconds, 62.0) << reports << " reports, " << sizes << " new sizes";
     EXPECT_GT(sizes, 0) << processOutput(saver);
 }

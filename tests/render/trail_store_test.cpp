@@ -85,6 +85,7 @@ TEST_F(TrailStoreTest, XvfbKeepsTheBackBufferAndTheMarksAreClearedAfterwards)
     EXPECT_NE(driverFindings()->backBuffer, BackBufferAfterSwap::kLost)
         << "the first reshape chose the back buffer";
     onReshape(kWidth, kHeight);
+    onDisplay();
     for (Rgb pixel : {frontPixel(0, 0), backPixel(0, 0)}) {
         EXPECT_EQ(pixel.r + pixel.g + pixel.b, 0);
     }
