@@ -10,9 +10,17 @@ constexpr int kFramesBeforeWeighing = 3;
 // Frames this many times in a row well under a refresh apart are no display's
 // pace: a late frame may be followed by one short interval, never by three.
 constexpr int kFastFramesToWait = 3;
+// Until the swaps have been watched over that many intervals, frames wait for
+// the clock all the same (a trial): the ones not weighed a refresh, the
+// weighed ones half a refresh, which is well under one where the swaps do not
+// wait and never shorter than a refresh where they do. So a lying driver gets
+// a refresh and a half ahead of the display at most, at the start or after a
+// change, never a burst of frames. A trial that saw a fast interval ends
+// waiting for the clock; one that saw none, with trust.
+constexpr int kFramesOnTrial = kFramesBeforeWeighing + 1 + kFastFramesToWait;
 
 // How long a new size or monitor has to stand before the swaps are watched
-// afresh, letting a few frames through unwaited.
+// afresh, on trial.
 constexpr std::chrono::milliseconds kChangeSettles{300};
 
 // Beyond what any monitor shows; a report above it is taken as none.
@@ -34,13 +42,30 @@ void rewatchSwaps(FramePace& pace)
     pace.rewatchPending = false;
     pace.framesSinceChange = 0;
     pace.fastFramesInRow = 0;
+    pace.fastFramesOnTrial = 0;
     pace.waitsForClock = !pace.swapControlTaken;
 }
 
 // A host's period longer than a refresh is kept by the clock whatever the swaps do.
-bool pacedByClock(const FramePace& pace)
+bool onTheGrid(const FramePace& pace)
 {
     return pace.waitsForClock || pace.leastPeriod > pace.displayPeriod;
+}
+
+bool onTrial(const FramePace& pace)
+{
+    return !pace.waitsForClock && pace.framesSinceChange < kFramesOnTrial;
+}
+
+bool pacedByClock(const FramePace& pace)
+{
+    return onTheGrid(pace) || onTrial(pace);
+}
+
+// The wait after a frame on trial, from its start.
+PaceClock::duration trialWait(const FramePace& pace)
+{
+    return pace.framesSinceChange <= kFramesBeforeWeighing ? pace.displayPeriod : pace.displayPeriod / 2;
 }
 
 PaceClock::duration framePeriod(const FramePace& pace)
@@ -50,7 +75,9 @@ PaceClock::duration framePeriod(const FramePace& pace)
 
 void weighInterval(FramePace& pace, PaceClock::duration interval)
 {
-    pace.fastFramesInRow = wellUnderARefresh(pace, interval) ? pace.fastFramesInRow + 1 : 0;
+    const bool fast = wellUnderARefresh(pace, interval);
+    pace.fastFramesInRow = fast ? pace.fastFramesInRow + 1 : 0;
+    pace.fastFramesOnTrial += fast && onTrial(pace);
     if (pace.fastFramesInRow >= kFastFramesToWait)
         pace.waitsForClock = true;
 }
@@ -114,14 +141,21 @@ void frameStarted(FramePace& pace, PaceClock::time_point now)
 {
     if (pace.rewatchPending && now >= pace.rewatchAt)
         rewatchSwaps(pace);
+    const bool wasOnTrial = onTrial(pace);
     if (pace.framesSinceChange > kFramesBeforeWeighing && !pace.waitsForClock)
         weighInterval(pace, now - pace.lastFrame);
-    if (pace.framesSinceChange <= kFramesBeforeWeighing)
+    if (pace.framesSinceChange < kFramesOnTrial)
         ++pace.framesSinceChange;
+    if (wasOnTrial && !onTrial(pace) && pace.fastFramesOnTrial > 0)
+        pace.waitsForClock = true;
     pace.lastFrame = now;
     pace.lastDrawing = now;
     if (!pacedByClock(pace)) {
         pace.nextFrame = now;
+        return;
+    }
+    if (!onTheGrid(pace)) {
+        pace.nextFrame = now + trialWait(pace);
         return;
     }
     // On the grid of the period while the frames keep up; a frame more than a

@@ -4,7 +4,9 @@
 // as the processor allows, burning every core and running the motion several
 // times too fast. So the interval the swaps actually keep is watched, and where
 // frames come faster than the display shows them, each frame waits for its time
-// by the clock. Where the driver's swaps keep the display's pace, nothing waits.
+// by the clock. While the swaps are watched, after the start or a change, the
+// frames wait on trial, so that no burst comes before a lying driver is found
+// out. Where the driver's swaps keep the display's pace, nothing waits.
 // A host may ask for a longer period between frames (--delay): then every frame
 // waits for its time, at that period.
 #pragma once
@@ -24,6 +26,7 @@ struct FramePace {
     PaceClock::time_point rewatchAt{};  // when the change counts as done
     int framesSinceChange = 0;          // frames started since the last restart, capped
     int fastFramesInRow = 0;            // consecutive intervals well under a refresh
+    int fastFramesOnTrial = 0;          // such intervals since the last restart, on trial
     PaceClock::time_point lastFrame{};  // the start of the last frame with a tick
     // The start of the last frame drawn, with a tick or between two.
     PaceClock::time_point lastDrawing{};
@@ -38,7 +41,8 @@ constexpr double kDefaultRefreshHz = 60.0;
 double usableRefreshRate(double reportedHz);
 
 // Starts watching the swaps: at start. Without swap control the frames wait
-// for the clock from the first frame on. `leastPeriod` is the host's least
+// for the clock from the first frame on; with it, the first few frames wait on
+// trial while the swaps are watched, never a burst of them. `leastPeriod` is the host's least
 // time from one frame's start to the next, 0 for none: the frames then keep
 // the longer of it and a refresh.
 void restartFramePace(FramePace& pace, double reportedHz, bool swapControlTaken,

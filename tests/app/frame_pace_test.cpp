@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "app/frame_pace.h"
@@ -43,10 +44,8 @@ struct Loop {
 
 struct PacedRun {
     double ticksPerSecond = 0;  // over the whole run
-    bool waited = false;
-    // From the first second on (the swaps are found out by then) to the end of
-    // the events or of the run.
-    long mostFramesInASecond = 0;
+    bool waited = false;  // once the first second's frames have watched the swaps
+    long mostFramesInASecond = 0;  // over any stretch of the run
     double ticksPerSecondWhileEvents = 0;
     double framesPerSecondWhileEvents = 0;
 };
@@ -79,10 +78,10 @@ PacedRun runFor10Seconds(const Loop& loop)
     long ticks = 0;
     long ticksWhileEvents = 0;
     long framesWhileEvents = 0;
-    std::vector<PaceClock::time_point> watchedStarts;
+    std::vector<PaceClock::time_point> starts;
     // A wait ends at `time`, or at the next event if that comes first.
     const auto wakeAt = [&](PaceClock::time_point time) {
-        run.waited = true;
+        run.waited = run.waited || now >= start + std::chrono::seconds(1);
         if (anyEvents && nextEvent < eventsEnd)
             time = std::min(time, nextEvent);
         now = std::max(time, now + microseconds(1));
@@ -122,12 +121,11 @@ PacedRun runFor10Seconds(const Loop& loop)
             redrawStarted(pace, now);
         }
         framesWhileEvents += whileEvents;
-        if (now >= start + std::chrono::seconds(1) && now < eventsEnd)
-            watchedStarts.push_back(now);
+        starts.push_back(now);
         now += loop.frameTimes[frames++ % loop.frameTimes.size()];
     }
     run.ticksPerSecond = ticks / 10.0;
-    run.mostFramesInASecond = mostWithinASecond(watchedStarts);
+    run.mostFramesInASecond = mostWithinASecond(starts);
     if (anyEvents) {
         const double seconds = std::chrono::duration<double>(loop.events.to - loop.events.from).count();
         run.ticksPerSecondWhileEvents = ticksWhileEvents / seconds;
@@ -137,7 +135,7 @@ PacedRun runFor10Seconds(const Loop& loop)
 }
 
 const microseconds at60{16667};
-const microseconds at144{6944};
+const microseconds at144{6945};
 const microseconds atOnce{700};  // a swap that does not wait, a small frame
 
 }  // namespace
@@ -151,9 +149,7 @@ TEST(FramePace, WaitsOnlyWhereTheSwapsRunFasterThanTheDisplayOrTheHostsPeriod)
         std::vector<microseconds> frameTimes;
         microseconds leastPeriod;
         bool waits;
-        // Within 1 %, and the few frames let through before the swaps are
-        // found out add up to 1 % over ten seconds.
-        double framesPerSecond;
+        double framesPerSecond;  // within 1 %
     } cases[] = {
         {"swap control holds at 60 Hz", 60, true, {at60}, {}, false, 60},
         {"swap control holds at 144 Hz", 144, true, {at144}, {}, false, 144},
@@ -210,6 +206,9 @@ TEST(FramePace, WaitsOnlyWhereTheSwapsRunFasterThanTheDisplayOrTheHostsPeriod)
             EXPECT_EQ(run.waited, c.waits);
             EXPECT_GE(run.ticksPerSecond, c.framesPerSecond * 0.99);
             EXPECT_LE(run.ticksPerSecond, c.framesPerSecond * 1.02);
+            // Not at the start either, before the swaps are found out: a refresh
+            // and a half ahead at most.
+            EXPECT_LE(run.mostFramesInASecond, std::ceil(c.framesPerSecond) + 2);
         }
     }
 }
@@ -258,7 +257,7 @@ TEST(FramePace, EventsDrawAtOnceButNeverTwoFramesInARefresh)
         loop.leastPeriod = c.leastPeriod;
         loop.events = c.events;
         const PacedRun run = runFor10Seconds(loop);
-        EXPECT_LE(run.mostFramesInASecond, 61);
+        EXPECT_LE(run.mostFramesInASecond, 62);
         EXPECT_GE(run.framesPerSecondWhileEvents, c.leastFramesPerSecond);
         EXPECT_GE(run.ticksPerSecondWhileEvents, c.ticksPerSecond * 0.98);
         EXPECT_LE(run.ticksPerSecondWhileEvents, c.ticksPerSecond * 1.02);
