@@ -62,7 +62,7 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // (`hostWindowsSupported`), the X hosts' values: hosts
 // name their window after --window-id or -window-id anywhere after the switch
 // (as the next argument, or joined on with "="), or else in XSCREENSAVER_WINDOW;
-// the pause after each frame after --delay or -delay in the same ways. Every
+// the least time between frames' starts after --delay or -delay in the same ways. Every
 // value given is checked, the first bad one refuses the start, and of good ones
 // the last wins. `windowVariable` is XSCREENSAVER_WINDOW's value, or nullptr
 // when unset; an empty value counts as unset, and the option wins over it.
