@@ -44,19 +44,24 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName);
 
 // The loop that stands in for GLUT's: before the first frame and after every
 // change of the host's size `reshape`, then `idle` and, when a redisplay was
-// asked for, `display`, over and over. After each frame it pauses `delay`
-// microseconds, as the host's own savers do; with a delay of -1 frames start at
-// most 60 times a second. While no part of the window can be seen, and while
-// the picture stands still (pictureResting() in app/frame_rest.h), it runs
-// neither and sleeps until the window shows again or an event changes the
-// picture. A change of the host's size is followed at once, during a long
-// delay too, without a tick of its own: the pace stays. Ends the process with
-// status 0 when the host's window or our child in it goes, with status 1 and one
-// line on standard error when the connection to the display is lost, and on
-// Linux on SIGTERM, SIGINT or SIGHUP at once by that signal, as hosts expect of
-// a saver they end (drawn on the root itself, once the frame under way is done
-// and the root has its background back); never returns.
-[[noreturn]] void runHostWindowLoop(long delay, void (*idle)(), void (*display)(), void (*reshape)(int, int));
+// asked for, `display`, over and over. Frames keep the display's pace as in a
+// window of our own (app/frame_pace.h: the swaps watched, whether the driver
+// took the request for swap control or not, `swapControlTaken`), and `delay`
+// is the least time in microseconds from one frame's start to the next, kept
+// on a steady grid as the display's refresh is (0 or -1: the display's pace
+// alone). While no part of the window can be seen, and while the picture
+// stands still (pictureResting() in app/frame_rest.h), it runs neither and
+// sleeps until the window shows again or an event changes the picture. A
+// change of the host's size is drawn as soon as a refresh has passed since the
+// last frame, during a long delay too, without a tick of its own: the motion
+// keeps its pace, and no two frames share a refresh. Ends the process with
+// status 0 when the host's window or our child in it goes, with status 1 and
+// one line on standard error when the connection to the display is lost, and
+// on Linux on SIGTERM, SIGINT or SIGHUP at once by that signal, as hosts expect
+// of a saver they end (drawn on the root itself, once the frame under way is
+// done and the root has its background back); never returns.
+[[noreturn]] void runHostWindowLoop(long delay, bool swapControlTaken, void (*idle)(), void (*display)(),
+                                    void (*reshape)(int, int));
 
 // The frames' output while the loop above runs (see useFrameOutput). The loop
 // asks pictureResting() before every wait, so a rest's change needs no word.

@@ -8,50 +8,56 @@
 #include "app/frame_pace.h"
 #include "app/frame_rest.h"
 #include "app/host_window.h"
+#include "app/platform.h"
 
 HostLoop hostLoop;
 
 namespace {
-
-// The least time from one frame's start to the next one's without a delay of the
-// host's: the pace of a common display's swap control, wherever the driver has none.
-constexpr std::chrono::microseconds kShortestFramePeriod =
-    std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(1.0 / kDefaultRefreshHz));
 
 // Set by a signal handler, so kept apart from hostLoop as the one type a handler may write.
 volatile std::sig_atomic_t endingSignal = 0;
 
 // What the wait does next, from whether any part of the window can be seen and the time.
 enum class HostWait {
-    kEnd,            // the frame is due, or the host's size changed
-    kUntilDeadline,  // sleep until the deadline or an event
+    kEnd,            // a frame is due: the tick's, or one for the host's new size
+    kUntilDeadline,  // sleep until the frame's time or an event
     kAsleep,         // nothing to draw: sleep until an event
 };
 
-HostWait nextHostWait(HostClock::time_point now, HostClock::time_point deadline)
+HostWait nextHostWait(HostClock::time_point now, HostClock::time_point frameTime)
 {
     if (!hostLoop.seen || (pictureResting() && !hostLoop.sizeChanged))
         return HostWait::kAsleep;
-    if (now >= deadline || hostLoop.sizeChanged)
-        return HostWait::kEnd;
-    return HostWait::kUntilDeadline;
+    return now >= frameTime ? HostWait::kEnd : HostWait::kUntilDeadline;
 }
 
-// Handles the events that come until `deadline`, and for as long after it as
-// no part of the window can be seen, or the picture rests and the host's size
-// has not changed, sleeping in between. A new size of the host's ends the wait
-// at once, however long the pause after a frame, while the window can be seen.
-void waitForHostFrame(HostClock::time_point deadline)
+// Handles the events that come until a frame is due, and for as long after it
+// as no part of the window can be seen, or the picture rests and the host's
+// size has not changed, sleeping in between. A new size of the host's is drawn
+// as soon as a refresh has passed since the last frame, however long the
+// period between the ticks' frames.
+void waitForHostFrame(const FramePace& pace)
 {
     for (;;) {
         if (endingSignal != 0)
             endOnHostSignal(endingSignal);
         handleHostEvents();
-        const HostWait wait = nextHostWait(HostClock::now(), deadline);
+        const HostClock::time_point frameTime = nextFrameTime(pace, hostLoop.sizeChanged);
+        const HostWait wait = nextHostWait(HostClock::now(), frameTime);
         if (wait == HostWait::kEnd)
             return;
-        waitForHostEvent(wait == HostWait::kUntilDeadline, deadline);
+        waitForHostEvent(wait == HostWait::kUntilDeadline, frameTime);
     }
+}
+
+// The child at the host's new size, and the pace at the rate of the monitor
+// it may now show on.
+void followHostSize(FramePace& pace, int& width, int& height, void (*reshape)(int, int))
+{
+    hostLoop.sizeChanged = false;
+    fitChildToHost(width, height);
+    reshape(width, height);
+    framePaceChanged(pace, displayRefreshRate(), HostClock::now());
 }
 
 }  // namespace
@@ -102,35 +108,36 @@ void noteHostEndingSignal(int signal)
     endingSignal = signal;
 }
 
-void runHostWindowLoop(long delay, void (*idle)(), void (*redisplay)(), void (*reshape)(int, int))
+void runHostWindowLoop(long delay, bool swapControlTaken, void (*idle)(), void (*redisplay)(),
+                       void (*reshape)(int, int))
 {
     int width = 0;
     int height = 0;
     fitChildToHost(width, height);
     reshape(width, height);
-    HostClock::time_point nextFrame = HostClock::now();
+    FramePace pace;
+    restartFramePace(pace, displayRefreshRate(), swapControlTaken,
+                     std::chrono::microseconds(std::max(delay, 0L)));
     for (;;) {
-        waitForHostFrame(nextFrame);
-        if (hostLoop.sizeChanged) {
-            hostLoop.sizeChanged = false;
-            fitChildToHost(width, height);
-            reshape(width, height);
-            // Before the next frame is due: the picture is drawn at the new size
-            // now, and the cloud moves on when the pause is over.
-            if (HostClock::now() < nextFrame) {
-                redisplay();
-                continue;
-            }
+        waitForHostFrame(pace);
+        const bool resized = hostLoop.sizeChanged;
+        if (resized)
+            followHostSize(pace, width, height, reshape);
+        const HostClock::time_point now = HostClock::now();
+        if (frameDueAt(pace, resized, now) == PacedFrame::kWithoutTick) {
+            // The picture at the new size now; the cloud moves on at its time.
+            redrawStarted(pace, now);
+            redisplay();
+            afterHostFrame();
+            continue;
         }
-        const HostClock::time_point frameStart = HostClock::now();
+        frameStarted(pace, now);
         idle();
         if (hostLoop.redisplayRequested) {
             hostLoop.redisplayRequested = false;
             redisplay();
         }
         afterHostFrame();
-        nextFrame = delay >= 0 ? HostClock::now() + std::chrono::microseconds(delay)
-                               : frameStart + kShortestFramePeriod;
     }
 }
 

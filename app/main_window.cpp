@@ -23,6 +23,8 @@ struct MainWindow {
     // A frame's wait for its time is under way: the idle handler is off and a
     // GLUT timer brings it back.
     bool waitingForFrameTime = false;
+    // The idle handler has run this frame's tick: the next drawing is its frame.
+    bool frameTicked = false;
     int framesSinceRefreshRead = 0;
 };
 MainWindow mainWindow;
@@ -64,22 +66,55 @@ void onFrameTime(int)
     chooseIdleHandler();
 }
 
+void startFrame(PaceClock::time_point now)
+{
+    frameStarted(mainWindow.pace, now);
+    followMonitorRate();
+    mainWindow.frameTicked = true;
+    onIdle();  // the tick, and the request to draw its frame
+}
+
 // One tick and one frame, when the frame's time has come. Until then GLUT's
 // loop waits in its wait for the window's events, so that keys, drags and
 // exposures are answered at once while the frame waits.
 void onPacedIdle()
 {
     const PaceClock::time_point now = PaceClock::now();
-    const int wait = millisecondsUntilNextFrame(mainWindow.pace, now);
+    const int wait = millisecondsUntilNextFrame(mainWindow.pace, false, now);
     if (wait > 0) {
         mainWindow.waitingForFrameTime = true;
         glutIdleFunc(nullptr);
         glutTimerFunc(static_cast<unsigned>(wait), onFrameTime, 0);
         return;
     }
-    frameStarted(mainWindow.pace, now);
-    followMonitorRate();
-    onIdle();
+    startFrame(now);
+}
+
+// GLUT asks for a drawing after each tick, and by itself on an exposure and
+// after each new size: a window dragged larger gets one every few
+// milliseconds. Those are drawn as the pace allows, never two in a refresh.
+void onPacedDisplay()
+{
+    if (mainWindow.frameTicked) {
+        mainWindow.frameTicked = false;
+        onDisplay();
+        return;
+    }
+    const PaceClock::time_point now = PaceClock::now();
+    switch (frameDueAt(mainWindow.pace, true, now)) {
+    case PacedFrame::kWithTick:
+        startFrame(now);  // its drawing comes at once
+        break;
+    case PacedFrame::kWithoutTick:
+        redrawStarted(mainWindow.pace, now);
+        onDisplay();
+        break;
+    case PacedFrame::kNone:
+        // The frame whose time comes next draws it; at rest, frames come again for it.
+        if (pictureResting())
+            pictureChanged();
+        break;
+    }
 }
 
 // A new size may change how the driver swaps.
@@ -111,7 +146,7 @@ void createMainWindow()
     useFrameOutput({glutSwapBuffers, glutPostRedisplay, chooseIdleHandler});
     describeTopLevelWindow(findOwnTopLevelWindow(kWindowTitle));
     glutSetCursor(GLUT_CURSOR_NONE);
-    glutDisplayFunc(onDisplay);
+    glutDisplayFunc(onPacedDisplay);
     glutReshapeFunc(onWindowReshape);
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);

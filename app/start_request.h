@@ -36,7 +36,7 @@ struct StartRequest {
     GivenValue displayValue;       // --display or -display, the last usable one; DISPLAY without
     GivenValue badDisplay;         // the first display value that cannot be used
     GivenValue delayValue;         // --delay or -delay
-    long delay = -1;               // microseconds after each frame; -1: a 60 Hz display's pace
+    long delay = -1;               // least microseconds between frames' starts; -1: none given
     bool showFrameRate = false;    // --fps, the daemon's "Show frame rate"; --no-fps turns it off
     GivenValue refusal;            // what refuses a kRefused start: the first bad value
     // Where Unix options count, what standard error is told before the start
@@ -69,8 +69,8 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // root, which asks for a screen-saver start. There, in a screen-saver start,
 // the window and the about box, the options are read wherever they stand:
 // hosts name their window after --window-id or -window-id (as the next
-// argument, or joined on with "="), or else in XSCREENSAVER_WINDOW; the pause
-// after each frame after --delay or -delay, the display after --display or
+// argument, or joined on with "="), or else in XSCREENSAVER_WINDOW; the least
+// time between frames' starts after --delay or -delay, the display after --display or
 // -display, in the same ways; --fps and --no-fps show the frame rate or not.
 // Every value given is checked, the first bad one refuses the start (a bad
 // display after any other), and of good ones the last wins. `windowVariable`

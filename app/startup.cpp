@@ -115,8 +115,7 @@ void chooseRasterizerThreads(RunMode mode)
 [[noreturn]] void drawInHostWindow(long delay)
 {
     useFrameOutput({swapHostWindowBuffers, requestHostRedisplay, [] {}});
-    prepareDrawing();
-    runHostWindowLoop(delay, onIdle, onDisplay, onReshape);
+    runHostWindowLoop(delay, prepareDrawing(), onIdle, onDisplay, onReshape);
 }
 
 // Drawn into a host's window, without GLUT: no window of our own, and no second

@@ -55,11 +55,10 @@ void onReshape(int width, int height)
     loadPerspective();
     glViewport(0, 0, width, height);
     probeTrailDriverOnce(width, height);
-    // Both buffers start black, so the trails start afresh after every resize.
+    // The trails start afresh after every resize, from black, without a swap
+    // of their own: a window dragged larger reshapes every few milliseconds,
+    // and a swap here would show a black frame beside each of the cloud's.
     glClear(GL_COLOR_BUFFER_BIT);
-    swapFrameBuffers();
-    glClear(GL_COLOR_BUFFER_BIT);
-    swapFrameBuffers();
     startTrails(width, height);
     forgetFrameRateLine();
     pictureChanged();

@@ -3,6 +3,8 @@
 // render/trails/trails.h is defined here, from the folder's other files.
 #include "render/trails/trails.h"
 
+#include <GL/gl.h>
+
 #include "render/trails/driver_probe.h"
 #include "render/trails/fade_tiles.h"
 #include "render/trails/trail_fade.h"
@@ -12,6 +14,10 @@
 TrailsState trailsState;
 
 namespace {
+
+// The frames after a reshape that may meet an image of before it: the first
+// meets the back buffer the reshape cleared, the second the other buffer.
+constexpr int kFramesMeetingOldImages = 2;
 
 TrailKeeping keepingInUse()
 {
@@ -104,12 +110,24 @@ void startTrails(int width, int height)
 {
     trailsState.inUse = trailsState.chosen;
     trailsState.depthClearedSinceReshape = false;
+    // After a copying swap, or with the texture, each frame draws over the one
+    // before, black from the reshape on; where the swaps exchange two buffers,
+    // or before the probe has found out, the second frame meets the image shown
+    // before the reshape.
+    const bool otherImageMet = !trailsState.found || framesBetweenDrawsIntoOneImage() == 2;
+    trailsState.framesStillClearing =
+        keepingInUse() == TrailKeeping::kBackBuffer && otherImageMet ? kFramesMeetingOldImages : 0;
     startTrailStore(width, height, keepingInUse());
     startFadeTiles(width, height, trailsState.inUse.tileSize);
 }
 
 void restoreTrailImage()
 {
+    // Before the kept image, which is black after a reshape where a texture keeps it.
+    if (trailsState.framesStillClearing > 0) {
+        --trailsState.framesStillClearing;
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     restoreKeptImage();
 }
 

@@ -23,16 +23,21 @@
 
 #include "render/drawn_area.h"
 
-// For onReshape, with the viewport set and before both buffers are cleared:
+// For onReshape, with the viewport set and before the back buffer is cleared:
 // the driver's probe, once, on the first window with room for it.
 void probeTrailDriverOnce(int width, int height);
-// For onReshape, once both buffers are black: the trails start afresh at this
-// size, with the options last chosen.
+// For onReshape, once the back buffer is black: the trails start afresh at
+// this size, with the options last chosen. Where the swaps exchange two
+// buffers, the frames clear the other one (restoreTrailImage), so no swap is
+// needed to clear it.
 void startTrails(int width, int height);
 
 // The stages of a frame that belong to the trails, in the order a frame runs
 // them; each sets the GL state it draws with.
-// The kept image back into the back buffer (nothing where the back buffer keeps it).
+// The kept image back into the back buffer (nothing where the back buffer keeps
+// it); black in the first two frames after a reshape where the swaps exchange
+// two buffers or are not known yet, since the second meets the image shown
+// before the reshape.
 void restoreTrailImage();
 // The depth buffer back to 1.0 and the fade, with the camera not yet set: over
 // the tiles drawn into lately as the options choose, putting the depth back

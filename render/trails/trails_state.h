@@ -17,6 +17,10 @@ struct TrailsState {
     // into as it is: only right once one frame since the reshape has cleared
     // all of it.
     bool depthClearedSinceReshape = false;
+    // Frames after the reshape that still clear the image they draw over:
+    // where the swaps exchange two buffers, the second frame meets the one
+    // that was shown before the reshape.
+    int framesStillClearing = 0;
     // How the probe fetches the driver's functions; tests have it report them
     // missing (render/trails/trails_testing.h).
     DriverFunctionLookup lookUpDriverFunction = driverFunction;

@@ -73,27 +73,65 @@ protected:
     std::vector<Window> windows_;
 };
 
-TEST_F(HostPaceTest, FramesComeAtTheHostsPace)
+// --delay is the least time from one frame's start to the next, and no
+// setting draws faster than the display: Xvfb reports no rate, so 60 Hz counts.
+TEST_F(HostPaceTest, FramesComeAtTheHostsPaceNeverFasterThanTheDisplay)
 {
-    const auto framesPerSecond = [&](const std::vector<std::string>& options) {
+    const struct {
+        std::vector<std::string> options;
+        double least;  // frames a second
+        double most;
+    } cases[] = {
+        {{}, 0, 62},
+        {{"-delay=0"}, 0, 62},
+        {{"--delay", "16667"}, 55, 62},
+        {{"--delay", "50000"}, 17, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "no delay" : c.options.back());
         const Window host = countedHost(640, 480);
-        ChildProcess& saver = startIn(host, options);
-        EXPECT_TRUE(waitForFrames(3, 20)) << processOutput(saver);
-        const auto start = std::chrono::steady_clock::now();
+        ChildProcess& saver = startIn(host, c.options);
+        // Past the start, whose first frames come before the swaps are found out.
+        ASSERT_TRUE(waitForFrames(10, 30)) << processOutput(saver);
         newFrames(counter_);
+        const auto start = std::chrono::steady_clock::now();
         const long frames = framesDuring(counter_, 3.0);
         const double rate = frames / secondsSince(start);
         stopProcess(saver);
-        return rate;
-    };
-    // Upper bounds hold however busy the machine is: a frame never comes early.
-    const double byDefault = framesPerSecond({});
-    EXPECT_LE(byDefault, 62.0) << "a 60 Hz display's pace at most";
-    const double delayed = framesPerSecond({"--delay", "50000"});
-    EXPECT_LE(delayed, 21.0) << "50 ms between frames";
-    EXPECT_GE(delayed, 8.0);
-    const double unpaced = framesPerSecond({"-delay=0"});
-    EXPECT_GT(unpaced, 62.0) << "as fast as the driver allows, beyond the default's cap";
+        // The upper bound holds however busy the machine is: a frame never comes early.
+        EXPECT_LE(rate, c.most);
+        EXPECT_GE(rate, c.least);
+    }
+}
+
+// A host's window dragged larger, a new size every 16 ms: every new size is
+// drawn, but never more than one frame a refresh.
+TEST_F(HostPaceTest, ADraggedHostStillGetsNoMoreThanTheDisplaysPace)
+{
+    const Window host = countedHost(640, 480);
+    ChildProcess& saver = startIn(host);
+    ASSERT_TRUE(waitForFrames(10, 30)) << processOutput(saver);
+    ASSERT_EQ(childrenOf(host).size(), 1u);
+    // The child's frames, apart from the host's painting of its new sizes. The
+    // server paints each new size of the child once too, counted apart; growing
+    // only, the host never clips the child, so nothing else of it is painted.
+    FrameCounter child;
+    ASSERT_TRUE(startCountingFrames(child, childrenOf(host)[0]));
+    const auto start = std::chrono::steady_clock::now();
+    long reports = 0;
+    for (int resize = 1; secondsSince(start) < 3.0; ++resize) {
+        XResizeWindow(testDisplay(), host, 640 + 2 * resize, 480 + 2 * resize);
+        XSync(testDisplay(), False);
+        pause(0.016);
+        reports += newFrames(child);
+    }
+    reports += newFrames(child);
+    const double seconds = secondsSince(start);
+    const long sizes = child.sizeChanges;
+    stopCountingFrames(child);
+    // The upper bound holds however busy the machine is: a frame never comes early.
+    EXPECT_LE((reports - sizes) / seconds, 62.0) << reports << " reports, " << sizes << " new sizes";
+    EXPECT_GT(sizes, 0) << processOutput(saver);
 }
 
 TEST_F(HostPaceTest, RestsWhileTheHostIsUnmapped)

@@ -1,6 +1,6 @@
-// The program's own window never draws faster than the display refreshes: the
-// test's X server reports no rate (so 60 Hz counts) and its swaps return at
-// once, though the driver offers swap control.
+// The program's own window never draws faster than the display refreshes, nor
+// while it is dragged larger: the test's X server reports no rate (so 60 Hz
+// counts) and its swaps return at once, though the driver offers swap control.
 // GoogleTest first: Xlib's macros (None among them) would break its headers.
 #include "tests/app/app_fixture.h"
 
@@ -46,4 +46,35 @@ TEST_F(AppTest, OwnWindowDrawsAtMost62FramesASecond)
         stopCountingFrames(counter);
         stopProcess(program);
     }
+}
+
+// A new size every 16 ms, as a drag of the window's border gives: each is drawn,
+// never more than one frame a refresh. No window manager runs, so the test
+// resizes the window itself.
+TEST_F(AppTest, OwnWindowDraggedLargerDrawsAtMost62FramesASecond)
+{
+    ChildProcess& program = start({});
+    const Window window = waitForWindow(kTitle, 15);
+    ASSERT_NE(window, 0u) << processOutput(program);
+    FrameCounter counter;
+    ASSERT_TRUE(startCountingFrames(counter, window)) << "the X server has no DAMAGE extension";
+    ASSERT_TRUE(waitForFrames(counter, 20, 30)) << processOutput(program);
+    newFrames(counter);
+    const auto start = std::chrono::steady_clock::now();
+    const auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    long frames = 0;
+    for (int resize = 1; seconds() < 3.0; ++resize) {
+        XResizeWindow(testDisplay(), window, 800 + 2 * resize, 600 + 2 * resize);
+        XSync(testDisplay(), False);
+        pause(0.016);
+        frames += newFrames(counter);
+    }
+    frames += newFrames(counter);
+    const double elapsed = seconds();
+    EXPECT_LE(frames / elapsed, 62.0) << frames << " reports, " << counter.sizeChanges << " new sizes";
+    EXPECT_GT(counter.sizeChanges, 0);
+    stopCountingFrames(counter);
+    stopProcess(program);
 }

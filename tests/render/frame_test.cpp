@@ -143,7 +143,9 @@ TEST_F(FrameTest, EachFrameKeepsFourFifthsOfThePreviousImage)
     resetProgramState();
 }
 
-TEST_F(FrameTest, ReshapeLeavesBothBuffersBlack)
+// A window dragged larger reshapes every few milliseconds: a reshape shows
+// nothing of its own, and the trails start afresh from black in its first frame.
+TEST_F(FrameTest, AReshapeSwapsNothingAndTheTrailsStartFromBlack)
 {
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -151,8 +153,31 @@ TEST_F(FrameTest, ReshapeLeavesBothBuffersBlack)
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
     onReshape(kWidth, kHeight);
-    expectPixelNear(frontPixel(kCentreX, kCentreY), {0, 0, 0}, 0);
+    expectPixelNear(frontPixel(kCentreX, kCentreY), {255, 255, 255}, 0);
     expectPixelNear(backPixel(kCentreX, kCentreY), {0, 0, 0}, 0);
+    onDisplay();  // no sprite in sight: only the fade
+    expectPixelNear(frontPixel(kCentreX, kCentreY), {0, 0, 0}, 0);
+}
+
+// Before the probe has found how the swaps treat the back buffer, a swap may
+// exchange two buffers: then the second frame after a reshape meets the image
+// shown before it. The first two frames draw over black, whatever the buffer
+// holds (white here); later ones keep it.
+TEST_F(FrameTest, BeforeTheProbeTheFirstTwoFramesAfterAReshapeDrawOverBlack)
+{
+    forgetDriverFindings();
+    onReshape(8, 8);  // no room for the probe
+    ASSERT_FALSE(driverFindings().has_value());
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        onDisplay();
+        EXPECT_EQ(frontPixel(2, 2).g > 0, frame > 2);
+    }
+    onReshape(kWidth, kHeight);  // the probe again
+    EXPECT_TRUE(driverFindings().has_value());
 }
 
 TEST_F(FrameTest, FogDarkensFarSpritesAndLeavesNearOnes)

@@ -90,6 +90,7 @@ TEST_F(TrailStoreTest, XvfbKeepsTheBackBufferAndTheMarksAreClearedAfterwards)
     EXPECT_EQ(driverFindings()->backBuffer, BackBufferAfterSwap::kShownFrame)
         << "the first reshape chose the back buffer";
     onReshape(kWidth, kHeight);
+    onDisplay();
     for (Rgb pixel : {frontPixel(0, 0), backPixel(0, 0)}) {
         EXPECT_EQ(pixel.r + pixel.g + pixel.b, 0);
     }

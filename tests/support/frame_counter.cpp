@@ -11,6 +11,11 @@ bool startCountingFrames(FrameCounter& counter, Window window, const char* displ
     if (counter.display == nullptr || !XDamageQueryExtension(counter.display, &counter.eventBase, &errorBase))
         return false;
     counter.damage = XDamageCreate(counter.display, window, XDamageReportRawRectangles);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(counter.display, window, &attributes);
+    counter.width = attributes.width;
+    counter.height = attributes.height;
+    XSelectInput(counter.display, window, StructureNotifyMask);
     XSync(counter.display, False);
     return true;
 }
@@ -35,6 +40,12 @@ long newFrames(FrameCounter& counter)
         if (event.type == counter.eventBase + XDamageNotify &&
             !reinterpret_cast<XDamageNotifyEvent&>(event).more)
             ++frames;
+        if (event.type == ConfigureNotify &&
+            (event.xconfigure.width != counter.width || event.xconfigure.height != counter.height)) {
+            counter.width = event.xconfigure.width;
+            counter.height = event.xconfigure.height;
+            ++counter.sizeChanges;
+        }
     }
     return frames;
 }
