@@ -80,8 +80,10 @@ check "Install.exe's icon holds 16, 24, 32, 48 and 256 px images" test "$(iconSi
 noDebugSections() { ! x86_64-w64-mingw32-objdump -h "$1" | grep -Eq ' \.debug_| /[0-9]+ '; }
 check "Install.exe carries no debug information" noDebugSections "$folder/Install.exe"
 check "glut32.dll carries no debug information" noDebugSections "$folder/glut32.dll"
+# The about box writes nothing where it has no display, so its text is read
+# from the program itself.
 check "the Linux program's about text says $version" \
-  bash -c "env -u DISPLAY '$linuxProgram' /c 2>&1 | grep -q 'Nimbral $version '"
+  grep -aq "Nimbral $version (c) " "$linuxProgram"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
