@@ -39,7 +39,11 @@ void forgetTileDrawing(int column, int row)
 
 void fadeTrailsOverWholeWindow()
 {
-    fadeTrailsEveryPixel(FadeWay{});
+    startTileFrame();
+    TrailFadePlan wholeWindow;
+    wholeWindow.way = FadeWay{};
+    drawTrailFade(wholeWindow);
+    trailsState.depthClearedSinceReshape = true;
 }
 
 void collectTrailFadeRectangles(std::vector<int>& corners)
