@@ -15,7 +15,9 @@ const char* tickPathName(TickPath path)
     return "?";
 }
 
-void useSharedTickEntry(TickEntry entry)
+TickEntry useSharedTickEntry(TickEntry entry)
 {
+    const TickEntry replaced = sharedTick.entry;
     sharedTick.entry = entry;
+    return replaced;
 }

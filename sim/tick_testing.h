@@ -9,5 +9,6 @@
 const char* tickPathName(TickPath path);
 
 // Takes effect at the next tickAllParticles; tickParticlesOn puts the shipped
-// entry back.
-void useSharedTickEntry(TickEntry entry);
+// entry back. Returns the entry it replaces (for SeamGuard,
+// tests/support/seam_guard.h).
+TickEntry useSharedTickEntry(TickEntry entry);

@@ -26,9 +26,11 @@ void forgetDriverFindings()
     trailsState.found.reset();
 }
 
-void useDriverFunctionLookup(DriverFunctionLookup lookUp)
+DriverFunctionLookup useDriverFunctionLookup(DriverFunctionLookup lookUp)
 {
+    const DriverFunctionLookup replaced = trailsState.lookUpDriverFunction;
     trailsState.lookUpDriverFunction = lookUp;
+    return replaced;
 }
 
 void forgetTileDrawing(int column, int row)
