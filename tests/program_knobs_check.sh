@@ -59,7 +59,7 @@ for header in "${reaching_headers[@]}"; do
     checked=$((checked + 1))
     uses=$(grep -wE "$name" <<<"$corpus" | grep -vcE "^[A-Za-z_][^=(]*[^A-Za-z0-9_:(]$name\(" || true)
     if [ "$uses" -eq 0 ]; then
-      echo "$header: $name is in the program, and only tests use it"
+      echo "$header: $name is in the program, which never uses it: a path of tests, or dead"
       failed=1
     fi
   done < <(declared_functions "$source_dir/$header")
