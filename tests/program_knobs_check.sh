@@ -55,7 +55,7 @@ corpus=$(cd "$source_dir" && sed -E 's://.*$::' "${program_sources[@]}")
 checked=0
 for header in "${reaching_headers[@]}"; do
   while read -r name; do
-    [ -n "$name" ] && in_program "$name" || continue
+    if [ -z "$name" ] || ! in_program "$name"; then continue; fi
     checked=$((checked + 1))
     uses=$(grep -wE "$name" <<<"$corpus" | grep -vcE "^[A-Za-z_][^=(]*[^A-Za-z0-9_:(]$name\(" || true)
     if [ "$uses" -eq 0 ]; then
