@@ -7,6 +7,7 @@
 #include "sim/particles_testing.h"
 #include "sim/step.h"
 #include "sim/tick_fast.h"
+#include "sim/tick_testing.h"
 
 namespace {
 

@@ -15,7 +15,9 @@ void resetRenderState()
     showFrameRateLine(false);
 }
 
-void useFrameRateClock(double (*seconds)())
+FrameRateClock useFrameRateClock(FrameRateClock seconds)
 {
+    const FrameRateClock replaced = frameRateLine.clock;
     frameRateLine.clock = seconds;
+    return replaced;
 }

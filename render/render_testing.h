@@ -11,5 +11,7 @@
 void resetRenderState();
 
 // The clock the frame-rate line counts seconds on (render/frame_rate_line.h),
-// from the next frame on; nullptr for the steady clock.
-void useFrameRateClock(double (*seconds)());
+// from the next frame on; nullptr for the steady clock. Returns the clock it
+// replaces (for SeamGuard, tests/support/seam_guard.h).
+using FrameRateClock = double (*)();
+FrameRateClock useFrameRateClock(FrameRateClock seconds);

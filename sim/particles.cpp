@@ -63,9 +63,3 @@ void createParticles()
     particles = new Particle[kParticleCount];
     seedAllParticles();
 }
-
-void releaseParticles()
-{
-    delete[] particles;
-    particles = nullptr;
-}

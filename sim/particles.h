@@ -13,8 +13,8 @@ static_assert(sizeof(Particle) == 8 * sizeof(float), "Particle is eight packed f
 
 constexpr int kParticleCount = 500;
 
-// One contiguous array of kParticleCount records, from createParticles until
-// releaseParticles; tests and tools may point it at sets of their own.
+// One contiguous array of kParticleCount records from createParticles on, for
+// the process's life; tests and tools may point it at sets of their own.
 extern Particle* particles;
 
 // The next integer of the generator, 0 to 32767. The generator is never seeded
@@ -32,4 +32,3 @@ void seedAllParticles();
 
 // Allocates `particles` in one array and seeds every record.
 void createParticles();
-void releaseParticles();

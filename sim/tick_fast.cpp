@@ -107,21 +107,6 @@ TickPath shippedTickPath()
     return path;
 }
 
-const char* tickPathName(TickPath path)
-{
-    switch (path) {
-    case TickPath::kPlain:
-        return "plain";
-    case TickPath::kSse2:
-        return "sse2";
-    case TickPath::kAvx2:
-        return "avx2";
-    case TickPath::kAvx512:
-        return "avx512";
-    }
-    return "?";
-}
-
 void tickParticlesOn(TickPath path, Particle* set, int count, float* scratch)
 {
     if (path == TickPath::kPlain) {

@@ -28,7 +28,6 @@ constexpr std::size_t tickScratchFloats(int count)
 bool tickPathSupported(TickPath path);
 // The widest supported path, chosen once per process.
 TickPath shippedTickPath();
-const char* tickPathName(TickPath path);
 
 // One tick of `set` on `path`, which must be supported. `scratch` holds at
 // least tickScratchFloats(count) floats; nothing is allocated.

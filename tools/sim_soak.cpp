@@ -10,6 +10,7 @@
 
 #include "sim/step.h"
 #include "sim/tick_fast.h"
+#include "sim/tick_testing.h"
 #include "tests/support/layouts.h"
 
 namespace {

@@ -69,15 +69,6 @@ void planTrailFade(TrailFadePlan& plan)
     collectFadeTiles(TileAges{0, kLastFrame}, plan.pointTileSize, plan.lastFrame);
 }
 
-void fadeTrailsEveryPixel(const FadeWay& way)
-{
-    startTileFrame();
-    TrailFadePlan wholeWindow;
-    wholeWindow.way = way;
-    drawTrailFade(wholeWindow);
-    trailsState.depthClearedSinceReshape = true;
-}
-
 int framesBetweenDrawsIntoOneImage()
 {
     const bool exchanges =

@@ -34,6 +34,3 @@ extern TrailsState trailsState;
 // lately as the options choose, or every pixel. Call once the frame's tiles
 // have started (startTileFrame).
 void planTrailFade(TrailFadePlan& plan);
-// The fade stage over the whole window, every pixel's depth cleared, with this
-// blend: the reference frame's.
-void fadeTrailsEveryPixel(const FadeWay& way);

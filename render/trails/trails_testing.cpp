@@ -26,9 +26,11 @@ void forgetDriverFindings()
     trailsState.found.reset();
 }
 
-void useDriverFunctionLookup(DriverFunctionLookup lookUp)
+DriverFunctionLookup useDriverFunctionLookup(DriverFunctionLookup lookUp)
 {
+    const DriverFunctionLookup replaced = trailsState.lookUpDriverFunction;
     trailsState.lookUpDriverFunction = lookUp;
+    return replaced;
 }
 
 void forgetTileDrawing(int column, int row)
@@ -39,7 +41,11 @@ void forgetTileDrawing(int column, int row)
 
 void fadeTrailsOverWholeWindow()
 {
-    fadeTrailsEveryPixel(FadeWay{});
+    startTileFrame();
+    TrailFadePlan wholeWindow;
+    wholeWindow.way = FadeWay{};
+    drawTrailFade(wholeWindow);
+    trailsState.depthClearedSinceReshape = true;
 }
 
 void collectTrailFadeRectangles(std::vector<int>& corners)

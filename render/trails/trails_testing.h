@@ -20,8 +20,9 @@ const std::optional<DriverFindings>& driverFindings();
 // As if the probe had never run: the next onReshape with room for it probes again.
 void forgetDriverFindings();
 // How the probe fetches the driver's functions from its next run on;
-// driverFunction is the program's lookup.
-void useDriverFunctionLookup(DriverFunctionLookup lookUp);
+// driverFunction is the program's lookup. Returns the lookup it replaces (for
+// SeamGuard, tests/support/seam_guard.h).
+DriverFunctionLookup useDriverFunctionLookup(DriverFunctionLookup lookUp);
 
 // As if nothing had been drawn into this tile since the reshape (rows counted
 // from the bottom one); a tile outside the grid is ignored.

@@ -23,6 +23,7 @@
 #include "tests/support/gl_window.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/program_state.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 
@@ -286,14 +287,17 @@ TEST_F(FadeAreaTest, WithoutTheBlendColourBlackOverTheImageFadesToTheSamePicture
     ASSERT_EQ(driverFindings()->fadeWay.blend, FadeBlend::kConstantColour);
     const Frames cheapest =
         run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
-    useDriverFunctionLookup(noDriverFunction);
-    forgetDriverFindings();
-    onReshape(kWidth, kHeight);
-    const FadeBlend withoutFunction = driverFindings()->fadeWay.blend;
-    const std::optional<int> settling = driverFindings()->fadesUntilSettled;
-    const Frames fallback =
-        run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
-    useDriverFunctionLookup(driverFunction);
+    FadeBlend withoutFunction{};
+    std::optional<int> settling;
+    Frames fallback;
+    {
+        const SeamGuard<DriverFunctionLookup> missing(useDriverFunctionLookup, noDriverFunction);
+        forgetDriverFindings();
+        onReshape(kWidth, kHeight);
+        withoutFunction = driverFindings()->fadeWay.blend;
+        settling = driverFindings()->fadesUntilSettled;
+        fallback = run(FadeArea::kDrawnTiles, TrailKeeping::kBackBuffer, kSessionFrames, userSession);
+    }
     forgetDriverFindings();
     onReshape(kWidth, kHeight);
     EXPECT_EQ(withoutFunction, FadeBlend::kBlackOverImage);

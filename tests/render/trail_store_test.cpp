@@ -11,6 +11,7 @@
 #include "render/frame_rate_line.h"
 #include "render/render_testing.h"
 #include "tests/support/program_state.h"
+#include "tests/support/seam_guard.h"
 #include "render/trails/driver_probe.h"
 #include "render/trails/trails_testing.h"
 #include "sim/particles_testing.h"
@@ -131,7 +132,7 @@ double unevenClockSeconds()
 // trails, in either keeping.
 TEST_F(TrailStoreTest, TheFrameRateLineNeverReachesTheTrails)
 {
-    useFrameRateClock(unevenClockSeconds);
+    const SeamGuard<FrameRateClock> uneven(useFrameRateClock, unevenClockSeconds);
     for (TrailKeeping keeping : {TrailKeeping::kBackBuffer, TrailKeeping::kTexture}) {
         SCOPED_TRACE(keeping == TrailKeeping::kTexture ? "texture" : "back buffer");
         const std::vector<GLubyte> without = trailsAfterFrames(keeping, 30);

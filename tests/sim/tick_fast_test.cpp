@@ -18,6 +18,7 @@
 #include "tests/sim/tick_paths.h"
 #include "tests/support/layouts.h"
 #include "tests/support/program_state.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 
@@ -241,10 +242,11 @@ TEST(FastTick, TickOfTheSharedSetRunsTheShippedPath)
     particles = shared.data();
     resetProgramState();
     pathsAskedFor.clear();
-    useSharedTickEntry(tickNotingPath);
-    for (int tick = 0; tick < 3; ++tick)
-        tickAllParticles();
-    useSharedTickEntry(tickParticlesOn);
+    {
+        const SeamGuard<TickEntry> noting(useSharedTickEntry, tickNotingPath);
+        for (int tick = 0; tick < 3; ++tick)
+            tickAllParticles();
+    }
     particles = nullptr;
     EXPECT_EQ(firstDifference(expected, shared), -1);
     const std::vector<TickPath> shippedThrice(3, shippedTickPath());

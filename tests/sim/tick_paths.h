@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/tick_fast.h"
+#include "sim/tick_testing.h"
 
 class TickPathTest : public testing::TestWithParam<TickPath> {
 protected:

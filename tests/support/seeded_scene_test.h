@@ -10,7 +10,13 @@
 
 class SeededSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override { startFreshScene(320, 240); }
+    // Seeded again after the fresh start, which puts the generator back: a
+    // reseed then draws the generator's next layout, as in a run.
+    void SetUp() override
+    {
+        startFreshScene(320, 240);
+        useSeededParticles();
+    }
     void TearDown() override { endScene(); }
     std::vector<Particle>& records = useSeededParticles();
 };
