@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/version.h"
+#include "base/version.h"
 
 constexpr char kAboutText[] = "Nimbral " NIMBRAL_VERSION " (c) 2026 the Nimbral developers\n"
                               "\n"

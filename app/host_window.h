@@ -50,7 +50,7 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName);
 // is the least time in microseconds from one frame's start to the next, kept
 // on a steady grid as the display's refresh is (0 or -1: the display's pace
 // alone). While no part of the window can be seen, and while the picture
-// stands still (pictureResting() in app/frame_rest.h), it runs neither and
+// stands still (pictureResting() in base/frame_rest.h), it runs neither and
 // sleeps until the window shows again or an event changes the picture. A
 // change of the host's size is drawn as soon as a refresh has passed since the
 // last frame, during a long delay too, without a tick of its own: the motion

@@ -22,10 +22,10 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "app/frame_rest.h"
 #include "app/host_window.h"
 #include "app/host_window_loop.h"
 #include "app/x11_watch.h"
+#include "base/frame_rest.h"
 
 namespace {
 

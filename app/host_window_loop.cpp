@@ -6,9 +6,9 @@
 #include <csignal>
 
 #include "app/frame_pace.h"
-#include "app/frame_rest.h"
 #include "app/host_window.h"
 #include "app/platform.h"
+#include "base/frame_rest.h"
 
 HostLoop hostLoop;
 

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdint>
 
-#include "app/frame_rest.h"
 #include "app/host_window.h"
 #include "app/host_window_loop.h"
+#include "base/frame_rest.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <GL/freeglut.h>
 
-#include "app/frame_output.h"
 #include "app/frame_pace.h"
-#include "app/frame_rest.h"
 #include "app/platform.h"
-#include "app/program_strings.h"
 #include "app/view_state.h"
+#include "base/frame_output.h"
+#include "base/frame_rest.h"
+#include "base/program_strings.h"
 #include "controls/controls.h"
 #include "render/frame.h"
 #include "sim/idle.h"

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "app/about_text.h"
-#include "app/frame_output.h"
 #include "app/host_window.h"
 #include "app/main_window.h"
 #include "app/platform.h"
-#include "app/program_strings.h"
 #include "app/rasterizer_threads.h"
 #include "app/start_request.h"
 #include "app/usage_text.h"
 #include "app/view_state.h"
+#include "base/frame_output.h"
+#include "base/program_strings.h"
 #include "install/glut_library.h"
 #include "install/installer.h"
 #include "render/frame.h"

@@ -1,7 +1,7 @@
 // What `nimbral --help` and `nimbral --version` print on standard output.
 #pragma once
 
-#include "app/version.h"
+#include "base/version.h"
 
 constexpr char kVersionText[] = "Nimbral " NIMBRAL_VERSION "\n";
 

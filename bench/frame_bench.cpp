@@ -12,9 +12,9 @@
 #include <ctime>
 #include <vector>
 
-#include "app/frame_output.h"
-#include "app/program_strings.h"
 #include "app/view_state.h"
+#include "base/frame_output.h"
+#include "base/program_strings.h"
 #include "render/frame.h"
 #include "render/frame_rate_line.h"
 #include "render/frame_stages.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/frame_rest.h"
 #include "app/view_state.h"
+#include "base/frame_rest.h"
 #include "sim/particles.h"
 
 void onMouse(int /*button*/, int /*state*/, int x, int y)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_strings.h"
+#include "base/program_strings.h"
 #include "install/glut_entry_points.h"
 #include "install/install_platform.h"
 #include "install/library_image.h"

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/program_strings.h"
-#include "app/version.h"
+#include "base/program_strings.h"
+#include "base/version.h"
 #include "install/file_version.h"
 #include "install/glut_library.h"
 #include "install/install_platform.h"

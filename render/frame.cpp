@@ -3,9 +3,9 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
-#include "app/frame_output.h"
-#include "app/frame_rest.h"
 #include "app/view_state.h"
+#include "base/frame_output.h"
+#include "base/frame_rest.h"
 #include "render/drawn_area.h"
 #include "render/frame_rate_line.h"
 #include "render/frame_stages.h"

@@ -12,5 +12,5 @@ constexpr float kCameraDistance = 3.0f;
 // frames come again until the new picture stands still.
 void onReshape(int width, int height);
 // GLUT display handler: one frame, then a buffer swap; counted towards the rest
-// of a picture that stands still (app/frame_rest.h).
+// of a picture that stands still (base/frame_rest.h).
 void onDisplay();

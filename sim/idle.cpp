@@ -1,5 +1,5 @@
-#include "app/frame_output.h"
 #include "app/view_state.h"
+#include "base/frame_output.h"
 #include "sim/idle.h"
 #include "sim/tick_fast.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/frame_output.h"
+#include "base/frame_output.h"
 #include "render/driver_function.h"
 #include "render/gl_extensions.h"
 #include "render/trails/driver_check.h"

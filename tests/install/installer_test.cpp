@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/version.h"
+#include "base/version.h"
 #include "install/glut_library.h"
 #include "install/installer.h"
 #include "tests/install/fake_install_platform.h"

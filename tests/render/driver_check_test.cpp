@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/frame_output.h"
 #include "app/view_state.h"
+#include "base/frame_output.h"
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "render/trails/driver_probe.h"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/frame_rest.h"
 #include "app/view_state.h"
+#include "base/frame_rest.h"
 #include "controls/controls.h"
 #include "render/driver_function.h"
 #include "render/frame.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/frame_rest.h"
 #include "app/view_state.h"
+#include "base/frame_rest.h"
 #include "controls/controls.h"
 #include "render/frame.h"
 #include "tests/support/program_state.h"

@@ -6,9 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "app/frame_output.h"
-#include "app/frame_rest.h"
 #include "app/view_state.h"
+#include "base/frame_output.h"
+#include "base/frame_rest.h"
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "tests/support/program_state.h"

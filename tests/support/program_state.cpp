@@ -1,7 +1,7 @@
 #include "tests/support/program_state.h"
 
-#include "app/frame_rest.h"
 #include "app/view_state.h"
+#include "base/frame_rest.h"
 #include "render/render_testing.h"
 #include "sim/particles_testing.h"
 #include "sim/tick_fast.h"

@@ -1,7 +1,7 @@
-#include "app/frame_rest.h"
+#include "base/frame_rest.h"
 
-#include "app/frame_output.h"
 #include "app/view_state.h"
+#include "base/frame_output.h"
 
 FrameRest frameRest;
 

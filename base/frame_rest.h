@@ -29,5 +29,5 @@ void frameDrawn(int framesToSettle);
 
 // Whether the picture stands still: then the loop that owns the window makes no
 // idle calls. The loop is told when the answer changes (restChanged of its
-// frame output, app/view_state.h).
+// frame output, base/frame_output.h).
 bool pictureResting();

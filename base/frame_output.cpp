@@ -1,4 +1,4 @@
-#include "app/frame_output.h"
+#include "base/frame_output.h"
 
 namespace {
 

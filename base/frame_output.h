@@ -8,7 +8,7 @@
 struct FrameOutput {
     void (*swapBuffers)();
     void (*postRedisplay)();
-    // Called when pictureResting() (app/frame_rest.h) changes its answer: a loop
+    // Called when pictureResting() (base/frame_rest.h) changes its answer: a loop
     // that chooses its idle calls once asks it again; one that asks before every
     // wait has nothing to do.
     void (*restChanged)();
