@@ -401,6 +401,7 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable, 
         chooseGlutArguments(argc, argv, request);
     else
         request.glutArguments.assign(argv, argv + argc);
+    request.coversScreen = coversScreenFor(request.mode, request.glutArguments);
     return request;
 }
 
