@@ -26,6 +26,7 @@
 #include "app/host_window_loop.h"
 #include "app/x11_lost_display.h"
 #include "app/x11_watch.h"
+#include "base/process_end.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int noteXError(Display*, XErrorEvent*)
 // GL driver's clean-up would wait on a window that may be gone already.
 [[noreturn]] void endAtOnce()
 {
-    _exit(0);
+    endProgram(0, ProgramEnd::kAtOnce);
 }
 
 // The X server went away (it ended, or the connection broke): that is no end a
@@ -436,7 +437,7 @@ void endOnHostSignal(int signal)
     sigemptyset(&standard.sa_mask);
     sigaction(signal, &standard, nullptr);
     raise(signal);
-    _exit(128 + signal);  // not reached: the standard action ends the process
+    endProgram(128 + signal, ProgramEnd::kAtOnce);  // not reached: the standard action ends the process
 }
 
 void afterHostFrame()

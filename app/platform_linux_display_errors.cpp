@@ -17,6 +17,7 @@
 
 #include "app/platform.h"
 #include "app/x11_lost_display.h"
+#include "base/process_end.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr char kIndirectHint[] = "an X server started without +iglx gives no ind
 [[noreturn]] void endWithLine(const char* line)
 {
     std::fprintf(stderr, "nimbral: %s\n", line);
-    _exit(1);
+    endProgram(1, ProgramEnd::kAtOnce);
 }
 
 int endOnLostConnection(Display* display)
@@ -82,7 +83,7 @@ void endOnLostDisplay(const char* displayName)
             pause();
     }
     std::fprintf(stderr, "nimbral: lost the connection to the display \"%s\"\n", displayName);
-    _exit(1);
+    endProgram(1, ProgramEnd::kAtOnce);
 }
 
 void reportDisplayErrorsInOneLine(const char* displayName)

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/run_mode.h"
+#include "base/process_end.h"
 
 namespace {
 
@@ -474,5 +475,5 @@ std::string refusalMessage(const GivenValue& value)
 void refuseStart(const GivenValue& value)
 {
     std::fprintf(stderr, "%s\n", refusalMessage(value).c_str());
-    std::exit(1);
+    endProgram(1);
 }

@@ -20,6 +20,7 @@
 #include "app/start_request.h"
 #include "app/usage_text.h"
 #include "app/view_state.h"
+#include "base/process_end.h"
 #include "install/glut_library.h"
 #include "install/installer.h"
 #include "render/frame.h"
@@ -42,7 +43,7 @@ void requireDisplay(const StartRequest& request)
 {
     if (const char* unreachable = unreachableDisplay(displayNamed(request))) {
         std::fprintf(stderr, "%s\n", unreachableDisplayMessage(unreachable).c_str());
-        std::exit(1);
+        endProgram(1);
     }
 }
 
@@ -53,11 +54,11 @@ void requireDisplay(const StartRequest& request)
     errno = 0;
     std::fputs(text, stdout);
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
-        std::exit(0);
+        endProgram(0);
     const int error = errno;
     std::fprintf(stderr, "nimbral: cannot write to standard output: %s\n",
                  error != 0 ? std::strerror(error) : "write error");
-    std::exit(1);
+    endProgram(1);
 }
 
 // Every start but the preview's and a refused one: the installation check,
@@ -69,7 +70,7 @@ void beginStart(const StartRequest& request)
     if (!request.endNote.empty())
         std::fprintf(stderr, "%s\n", request.endNote.c_str());
     if (request.takesLock && acquireInstanceLock(kInstanceMutexName) == InstanceLock::kAlreadyHeld)
-        std::exit(0);
+        endProgram(0);
 }
 
 // Once the window's GL context is current, before the first frame. Frames
@@ -112,7 +113,7 @@ void chooseRasterizerThreads(long framePixels)
     showFrameRateLine(request.showFrameRate);
     const HostWindowOpening opening = openHostWindow(request.hostWindow, displayNamed(request));
     if (opening == HostWindowOpening::kAlreadyServed)
-        std::exit(0);
+        endProgram(0);
     if (opening != HostWindowOpening::kOpened)
         refuseStart(openingRefusal(request, opening, hostDisplayName()));
     drawInHostWindow(request.delay);
@@ -125,11 +126,11 @@ void chooseRasterizerThreads(long framePixels)
 [[noreturn]] void runPreview(std::uint32_t window)
 {
     if (window == 0)
-        std::exit(0);
+        endProgram(0);
     createParticles();
     chooseRasterizerThreads(screenPixelCount());
     if (openHostWindow(window, nullptr) != HostWindowOpening::kOpened)
-        std::exit(0);
+        endProgram(0);
     drawInHostWindow(-1);
 }
 
@@ -168,7 +169,7 @@ void initGlut(const StartRequest& request)
     // GLUT ends the process itself: on Escape (controls/controls.cpp), and when its
     // window is closed or its display lost.
     glutMainLoop();
-    std::exit(0);
+    endProgram(0);
 }
 
 }  // namespace
@@ -196,12 +197,12 @@ void runNimbral(int argc, char** argv)
         printAndEnd(kVersionText);
     case RunMode::kEndSilently:
         beginStart(request);
-        std::exit(0);
+        endProgram(0);
     case RunMode::kShowAbout:
         beginStart(request);
         requireDisplay(request);
         showInformationBox(kMessageCaption, kAboutText, displayNamed(request));
-        std::exit(0);
+        endProgram(0);
     case RunMode::kHostWindow:
         // A host decides how many of us run (the start takes no lock), and its
         // window needs no GLUT.
@@ -215,5 +216,5 @@ void runNimbral(int argc, char** argv)
         runOwnWindow(request, static_cast<long>(view.windowWidth) * view.windowHeight);
     }
     // Not reached: every mode above ends the process.
-    std::exit(0);
+    endProgram(0);
 }
