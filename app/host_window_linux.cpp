@@ -16,7 +16,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +23,10 @@
 
 #include "app/host_window.h"
 #include "app/host_window_loop.h"
+#include "app/x11_lost_display.h"
 #include "app/x11_watch.h"
 #include "base/frame_rest.h"
+#include "base/process_end.h"
 
 namespace {
 
@@ -65,28 +66,14 @@ int noteXError(Display*, XErrorEvent*)
 // GL driver's clean-up would wait on a window that may be gone already.
 [[noreturn]] void endAtOnce()
 {
-    _exit(0);
+    endProgram(0, ProgramEnd::kAtOnce);
 }
 
 // The X server went away (it ended, or the connection broke): that is no end a
-// host asked for, so it ends with status 1, as GLUT's own window does. Both
-// connections may find out at once; one line says so, and the thread that finds
-// out second waits for the first to end the process, which would otherwise end
-// before that line was written.
-[[noreturn]] void endOnLostDisplay()
-{
-    static std::atomic_flag told = ATOMIC_FLAG_INIT;
-    if (told.test_and_set()) {
-        for (;;)
-            pause();
-    }
-    std::fprintf(stderr, "nimbral: lost the connection to the display \"%s\"\n", hostDisplayName());
-    _exit(1);
-}
-
+// host asked for, so it ends with status 1, as GLUT's own window does.
 int endOnIoError(Display*)
 {
-    endOnLostDisplay();
+    endOnLostDisplay(hostDisplayName());
 }
 
 // The host's window is gone. A server that ends destroys its windows as well,
@@ -302,7 +289,7 @@ void endWhenTheHostGoes(xcb_connection_t* connection, xcb_window_t)
         endAtOnce();
     }
     // No more events: the connection is lost.
-    endOnLostDisplay();
+    endOnLostDisplay(hostDisplayName());
 }
 
 // The software GL driver asks the server for the window's size before each frame
@@ -450,7 +437,7 @@ void endOnHostSignal(int signal)
     sigemptyset(&standard.sa_mask);
     sigaction(signal, &standard, nullptr);
     raise(signal);
-    _exit(128 + signal);  // not reached: the standard action ends the process
+    endProgram(128 + signal, ProgramEnd::kAtOnce);  // not reached: the standard action ends the process
 }
 
 void afterHostFrame()

@@ -13,6 +13,7 @@
 #include "app/host_window.h"
 #include "app/host_window_loop.h"
 #include "base/frame_rest.h"
+#include "base/process_end.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ Win32HostWindow win32Host;
 // there is nothing to save, and the window being drawn into may be gone already.
 [[noreturn]] void endAtOnce()
 {
-    TerminateProcess(GetCurrentProcess(), 0);
-    ExitProcess(0);  // only should the above be refused
+    endProgram(0, ProgramEnd::kAtOnce);
 }
 
 LRESULT CALLBACK previewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

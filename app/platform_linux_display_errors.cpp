@@ -10,11 +10,14 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "app/platform.h"
+#include "app/x11_lost_display.h"
+#include "base/process_end.h"
 
 namespace {
 
@@ -26,14 +29,12 @@ constexpr char kIndirectHint[] = "an X server started without +iglx gives no ind
 [[noreturn]] void endWithLine(const char* line)
 {
     std::fprintf(stderr, "nimbral: %s\n", line);
-    _exit(1);
+    endProgram(1, ProgramEnd::kAtOnce);
 }
 
 int endOnLostConnection(Display* display)
 {
-    char line[512];
-    std::snprintf(line, sizeof line, "lost the connection to the display \"%s\"", DisplayString(display));
-    endWithLine(line);
+    endOnLostDisplay(DisplayString(display));
 }
 
 // Whether the request that failed is one of the server's OpenGL extension.
@@ -73,6 +74,17 @@ void endOnGlutError(const char* format, va_list arguments)
 }
 
 }  // namespace
+
+void endOnLostDisplay(const char* displayName)
+{
+    static std::atomic_flag told = ATOMIC_FLAG_INIT;
+    if (told.test_and_set()) {
+        for (;;)
+            pause();
+    }
+    std::fprintf(stderr, "nimbral: lost the connection to the display \"%s\"\n", displayName);
+    endProgram(1, ProgramEnd::kAtOnce);
+}
 
 void reportDisplayErrorsInOneLine(const char* displayName)
 {

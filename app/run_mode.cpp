@@ -1,6 +1,7 @@
 #include "app/run_mode.h"
 
 #include <cstring>
+#include <initializer_list>
 
 RunMode runModeFor(const char* firstArgument)
 {
@@ -53,4 +54,35 @@ RunMode runModeFor(RunMode switched, bool hostNamed, bool valueRefused)
     if (valueRefused)
         return RunMode::kRefused;
     return switched == RunMode::kScreenSaver && hostNamed ? RunMode::kHostWindow : switched;
+}
+
+namespace {
+
+// How many arguments, from `at` on, are one option of GLUT's with its value;
+// 0 for an argument GLUT leaves in the line.
+std::size_t glutOptionSpan(const std::vector<std::string>& arguments, std::size_t at)
+{
+    const std::string& argument = arguments[at];
+    for (const char* valued : {"-display", "-geometry"})
+        if (argument == valued)
+            return at + 1 < arguments.size() ? 2 : 1;
+    for (const char* alone : {"-direct", "-indirect", "-iconic", "-gldebug", "-sync"})
+        if (argument == alone)
+            return 1;
+    return 0;
+}
+
+}  // namespace
+
+bool coversScreenFor(RunMode mode, const std::vector<std::string>& glutArguments)
+{
+    if (mode != RunMode::kScreenSaver)
+        return false;
+    for (std::size_t at = 1; at < glutArguments.size();) {
+        const std::size_t span = glutOptionSpan(glutArguments, at);
+        if (span == 0)
+            return true;
+        at += span;
+    }
+    return false;
 }

@@ -1,8 +1,12 @@
 // The run mode of a start, decided here alone: what the first argument asks
 // for by the platform's conventions (switchedModeFor), then what the values
-// after a screen-saver switch make of it (runModeFor). startRequestFor
-// (app/start_request.h) reads the command line into both.
+// after a screen-saver switch make of it (runModeFor), and whether a
+// screen-saver start covers the screen (coversScreenFor). startRequestFor
+// (app/start_request.h) reads the command line into all three.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "app/platform.h"
 
@@ -43,3 +47,10 @@ RunMode switchedModeFor(const char* firstArgument, CommandLineConventions conven
 // screen-saver start that names a host's window (or the root) draws into it;
 // every other start keeps the mode of its switch.
 RunMode runModeFor(RunMode switched, bool hostNamed, bool valueRefused);
+
+// Whether a start covers the screen: a screen-saver start with an argument
+// left once GLUT has taken its own out of `glutArguments` (the program's name
+// first), as GLUT's initialisation takes them: -display and -geometry with the
+// value after them, -direct, -indirect, -iconic, -gldebug and -sync alone. One
+// whose only argument GLUT takes (nimbral -sync) opens the ordinary window.
+bool coversScreenFor(RunMode mode, const std::vector<std::string>& glutArguments);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/run_mode.h"
+#include "base/process_end.h"
 
 namespace {
 
@@ -401,6 +402,7 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable, 
         chooseGlutArguments(argc, argv, request);
     else
         request.glutArguments.assign(argv, argv + argc);
+    request.coversScreen = coversScreenFor(request.mode, request.glutArguments);
     return request;
 }
 
@@ -473,5 +475,5 @@ std::string refusalMessage(const GivenValue& value)
 void refuseStart(const GivenValue& value)
 {
     std::fprintf(stderr, "%s\n", refusalMessage(value).c_str());
-    std::exit(1);
+    endProgram(1);
 }

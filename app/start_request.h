@@ -50,9 +50,9 @@ struct StartRequest {
     // in any form is handed over as the one form GLUT reads, -display NAME;
     // elsewhere the line goes as it is.
     std::vector<std::string> glutArguments;
-    // Decided once GLUT has taken its options: a screen-saver start still with an
-    // argument covers the screen. One whose only argument GLUT took as its own
-    // (nimbral -sync) opens the ordinary window, as it always has.
+    // Whether the start covers the screen (coversScreenFor in app/run_mode.h):
+    // a screen-saver start with an argument that GLUT leaves. One whose only
+    // argument GLUT takes as its own (nimbral -sync) opens the ordinary window.
     bool coversScreen = false;
 };
 

@@ -19,6 +19,7 @@
 #include "app/usage_text.h"
 #include "app/view_state.h"
 #include "base/frame_output.h"
+#include "base/process_end.h"
 #include "base/program_strings.h"
 #include "install/glut_library.h"
 #include "install/installer.h"
@@ -42,7 +43,7 @@ void requireDisplay(const StartRequest& request)
 {
     if (const char* unreachable = unreachableDisplay(displayNamed(request))) {
         std::fprintf(stderr, "%s\n", unreachableDisplayMessage(unreachable).c_str());
-        std::exit(1);
+        endProgram(1);
     }
 }
 
@@ -53,37 +54,23 @@ void requireDisplay(const StartRequest& request)
     errno = 0;
     std::fputs(text, stdout);
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
-        std::exit(0);
+        endProgram(0);
     const int error = errno;
     std::fprintf(stderr, "nimbral: cannot write to standard output: %s\n",
                  error != 0 ? std::strerror(error) : "write error");
-    std::exit(1);
+    endProgram(1);
 }
 
-// What the command line asks for that needs no window: the usage or version,
-// and a word on a switch that ends the start (which still ends with status 0).
-void answerWithoutWindow(const StartRequest& request)
+// Every start but the preview's and a refused one: the installation check,
+// the word on what the line asks for (app/start_request.h's endNote), then the
+// lock for the starts that take it; a second instance ends here.
+void beginStart(const StartRequest& request)
 {
-    if (request.mode == RunMode::kShowUsage)
-        printAndEnd(kUsageText);
-    if (request.mode == RunMode::kShowVersion)
-        printAndEnd(kVersionText);
+    runInstaller();
     if (!request.endNote.empty())
         std::fprintf(stderr, "%s\n", request.endNote.c_str());
-}
-
-// Every start that is not a host's: the lock first, then whatever the switch
-// asks for. Ends the process unless the start runs a window of our own.
-void takeLockAndDecide(const StartRequest& request)
-{
     if (request.takesLock && acquireInstanceLock(kInstanceMutexName) == InstanceLock::kAlreadyHeld)
-        std::exit(0);
-    if (request.mode == RunMode::kShowAbout) {
-        requireDisplay(request);
-        showInformationBox(kMessageCaption, kAboutText, displayNamed(request));
-    }
-    if (request.mode == RunMode::kShowAbout || request.mode == RunMode::kEndSilently)
-        std::exit(0);
+        endProgram(0);
 }
 
 // Once the window's GL context is current, before the first frame. Frames
@@ -98,14 +85,11 @@ bool prepareDrawing()
 }
 
 // Before GLUT starts or a host's window is opened: the software renderer reads
-// its thread count when GL's first connection is made. The frames are the
+// its thread count when GL's first connection is made. `framePixels` are the
 // window's where we open one, otherwise the screen's (a host's window covers
 // it; a preview's is smaller still, and one thread is right for it too).
-void chooseRasterizerThreads(RunMode mode)
+void chooseRasterizerThreads(long framePixels)
 {
-    const long framePixels = mode == RunMode::kWindowed
-                                 ? static_cast<long>(view.windowWidth) * view.windowHeight
-                                 : screenPixelCount();
     if (const char* threads = rasterizerThreadsFor(std::getenv(kRasterizerThreadsVariable), framePixels,
                                                    usableProcessorCount()))
         setEnvironmentVariable(kRasterizerThreadsVariable, threads);
@@ -124,9 +108,12 @@ void chooseRasterizerThreads(RunMode mode)
 // us here, so the reference cube (GLUT's wire cube) never shows.
 [[noreturn]] void runInHostWindow(const StartRequest& request)
 {
+    chooseRasterizerThreads(screenPixelCount());
+    createParticles();
+    showFrameRateLine(request.showFrameRate);
     const HostWindowOpening opening = openHostWindow(request.hostWindow, displayNamed(request));
     if (opening == HostWindowOpening::kAlreadyServed)
-        std::exit(0);
+        endProgram(0);
     if (opening != HostWindowOpening::kOpened)
         refuseStart(openingRefusal(request, opening, hostDisplayName()));
     drawInHostWindow(request.delay);
@@ -139,59 +126,38 @@ void chooseRasterizerThreads(RunMode mode)
 [[noreturn]] void runPreview(std::uint32_t window)
 {
     if (window == 0)
-        std::exit(0);
+        endProgram(0);
     createParticles();
-    chooseRasterizerThreads(RunMode::kPreview);
+    chooseRasterizerThreads(screenPixelCount());
     if (openHostWindow(window, nullptr) != HostWindowOpening::kOpened)
-        std::exit(0);
+        endProgram(0);
     drawInHostWindow(-1);
 }
 
-// GLUT takes its own options out of the arguments; whether the screen is
-// covered follows from what it leaves. GLUT keeps the vector it is given.
-void initGlut(StartRequest& request)
+// GLUT takes its own options out of the arguments. GLUT keeps the vector it is
+// given.
+void initGlut(const StartRequest& request)
 {
     requireGlutLibrary();
+    static std::vector<std::string> kept = request.glutArguments;
     static std::vector<char*> arguments;
-    for (std::string& argument : request.glutArguments)
+    for (std::string& argument : kept)
         arguments.push_back(argument.data());
     arguments.push_back(nullptr);
-    int count = static_cast<int>(request.glutArguments.size());
+    int count = static_cast<int>(kept.size());
     glutInit(&count, arguments.data());
     reportDisplayErrorsInOneLine(displayNamed(request));
-    request.coversScreen = request.mode == RunMode::kScreenSaver && count > 1;
 }
 
-}  // namespace
-
-void runNimbral(int argc, char** argv)
+// The window of our own, through GLUT: the ordinary one, or one over the whole
+// screen where the start covers it. `framePixels` as for chooseRasterizerThreads.
+[[noreturn]] void runOwnWindow(const StartRequest& request, long framePixels)
 {
-    // Before any library is loaded late: none from the program's own folder.
-    restrictLibrarySearch();
-    StartRequest request = startRequestFor(argc, argv, std::getenv(kHostWindowVariable),
-                                           hostWindowsSupported(), commandLineConventions());
-    // Before the installation check: the settings dialog starts previews of
-    // files wherever they lie, and a preview offers nothing and shows no box.
-    if (request.mode == RunMode::kPreview)
-        runPreview(request.hostWindow);
-    runInstaller();
-    if (request.mode == RunMode::kRefused)
-        refuseStart(request.refusal);
-    answerWithoutWindow(request);
-    // A host decides how many of us run, and its window needs no GLUT.
-    const bool hosted = request.mode == RunMode::kHostWindow;
-    if (!hosted)
-        takeLockAndDecide(request);
-    chooseRasterizerThreads(request.mode);
-    if (!hosted) {
-        requireDisplay(request);
-        initGlut(request);
-    }
+    chooseRasterizerThreads(framePixels);
+    requireDisplay(request);
+    initGlut(request);
     createParticles();
     showFrameRateLine(request.showFrameRate);
-    if (hosted)
-        runInHostWindow(request);
-
     if (request.coversScreen) {
         view.windowWidth = glutGet(GLUT_SCREEN_WIDTH);
         view.windowHeight = glutGet(GLUT_SCREEN_HEIGHT);
@@ -203,5 +169,52 @@ void runNimbral(int argc, char** argv)
     // GLUT ends the process itself: on Escape (controls/controls.cpp), and when its
     // window is closed or its display lost.
     glutMainLoop();
-    std::exit(0);
+    endProgram(0);
+}
+
+}  // namespace
+
+void runNimbral(int argc, char** argv)
+{
+    // Before any library is loaded late: none from the program's own folder.
+    restrictLibrarySearch();
+    const StartRequest request = startRequestFor(argc, argv, std::getenv(kHostWindowVariable),
+                                                 hostWindowsSupported(), commandLineConventions());
+    switch (request.mode) {
+    case RunMode::kPreview:
+        // Before the installation check, and without it: the settings dialog
+        // starts previews of files wherever they lie, and a preview offers
+        // nothing and shows no box.
+        runPreview(request.hostWindow);
+    case RunMode::kRefused:
+        runInstaller();
+        refuseStart(request.refusal);
+    case RunMode::kShowUsage:
+        beginStart(request);
+        printAndEnd(kUsageText);
+    case RunMode::kShowVersion:
+        beginStart(request);
+        printAndEnd(kVersionText);
+    case RunMode::kEndSilently:
+        beginStart(request);
+        endProgram(0);
+    case RunMode::kShowAbout:
+        beginStart(request);
+        requireDisplay(request);
+        showInformationBox(kMessageCaption, kAboutText, displayNamed(request));
+        endProgram(0);
+    case RunMode::kHostWindow:
+        // A host decides how many of us run (the start takes no lock), and its
+        // window needs no GLUT.
+        beginStart(request);
+        runInHostWindow(request);
+    case RunMode::kScreenSaver:
+        beginStart(request);
+        runOwnWindow(request, screenPixelCount());
+    case RunMode::kWindowed:
+        beginStart(request);
+        runOwnWindow(request, static_cast<long>(view.windowWidth) * view.windowHeight);
+    }
+    // Not reached: every mode above ends the process.
+    endProgram(0);
 }

@@ -1,9 +1,8 @@
 #include "controls/controls.h"
 
-#include <cstdlib>
-
 #include "app/view_state.h"
 #include "base/frame_rest.h"
+#include "base/process_end.h"
 #include "sim/particles.h"
 
 void onMouse(int /*button*/, int /*state*/, int x, int y)
@@ -27,7 +26,7 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/)
 {
     switch (key) {
     case kKeyEscape:
-        std::exit(0);
+        endProgram(0);
     case kKeyPause:
         view.running = !view.running;
         break;

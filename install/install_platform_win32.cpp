@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/process_end.h"
 #include "install/glut_library.h"
 #include "install/install_platform.h"
 
@@ -329,5 +330,5 @@ void restrictLibrarySearch()
 
 void endProcess(std::uint32_t status)
 {
-    std::exit(static_cast<int>(status));
+    endProgram(static_cast<int>(status));
 }
