@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/view_state.h"
-
 namespace {
 
 constexpr int kMostPoints = 8;
@@ -64,12 +62,12 @@ int toPixel(double edge, int margin, bool low, int size)
 
 }  // namespace
 
-SceneToWindow currentSceneToWindow()
+SceneToWindow currentSceneToWindow(const FrameView& frame)
 {
     double projection[16], modelview[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    SceneToWindow toWindow{{}, view.windowWidth, view.windowHeight};
+    SceneToWindow toWindow{{}, frame.width, frame.height};
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
             double sum = 0.0;

@@ -36,4 +36,4 @@ extern TrailsState trailsState;
 void planTrailFade(TrailFadePlan& plan);
 // The fade stage over the whole window, every pixel's depth cleared, with this
 // blend: the reference frame's.
-void fadeTrailsEveryPixel(const FadeWay& way);
+void fadeTrailsEveryPixel(const FrameView& frame, const FadeWay& way);
