@@ -45,4 +45,5 @@ SceneToWindow currentSceneToWindow(const FrameView& frame);
 // margin included: empty when the hull lies wholly on the eye's side of the
 // near plane, the whole window when that cannot be told (a coordinate that is
 // not a finite number, too many points).
-PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, int count, int marginPixels);
+PixelBox projectedBounds(const SceneToWindow& toWindow, const ScenePoint* points, int count,
+                         int marginPixels);
