@@ -124,19 +124,20 @@ void frameRateLineRepeated(benchmark::State& state)
     glFinish();
     for (auto _ : state) {
         tickAllParticles();
-        eraseFrameRateLine();
-        restoreTrailImage();
-        fadeTrails();
-        setCamera();
+        const FrameView frame = frameViewNow();
+        eraseFrameRateLine(frame);
+        restoreTrailImage(frame);
+        fadeTrails(frame);
+        setCamera(frame);
         drawn.boxes.clear();
-        drawSpritesBatched(drawn);
+        drawSpritesBatched(frame, drawn);
         markDrawn(drawn);
         saveTrailImage();
         for (long pair = 0; pair < pairs; ++pair) {
-            drawFrameRateLine();
-            eraseFrameRateLine();
+            drawFrameRateLine(frame);
+            eraseFrameRateLine(frame);
         }
-        drawFrameRateLine();
+        drawFrameRateLine(frame);
         swapFrameBuffers();
         glFinish();
     }
@@ -212,13 +213,14 @@ void parts(benchmark::State& state)
         PartTimer timer{state};
         tickAllParticles();
         timer.lap("tick");
-        restoreTrailImage();
+        const FrameView frame = frameViewNow();
+        restoreTrailImage(frame);
         timer.lap("restore");
-        fadeTrails();
+        fadeTrails(frame);
         timer.lap("fade");
-        setCamera();
+        setCamera(frame);
         drawn.boxes.clear();
-        drawSpritesBatched(drawn);
+        drawSpritesBatched(frame, drawn);
         markDrawn(drawn);
         timer.lap("sprites");
         saveTrailImage();
@@ -246,8 +248,9 @@ void fadeShape(benchmark::State& state)
         const int top = static_cast<int>(pixelsIn(corners) / width + 0.5);
         corners = {0, 0, width, 0, width, top, 0, top};
     }
+    const FrameView frame = frameViewNow();
     for (auto _ : state) {
-        fadeTrailRectangles(corners);
+        fadeTrailRectangles(frame, corners);
         glFinish();
     }
     state.counters["rectangles"] = static_cast<double>(corners.size() / 8);

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/view_state.h"
-
 namespace {
 
 constexpr int kMostPoints = 8;
@@ -38,14 +36,14 @@ struct WindowBounds {
     bool unknown = false;
 };
 
-void include(WindowBounds& bounds, const SceneToWindow& view, const ClipPoint& c)
+void include(WindowBounds& bounds, const SceneToWindow& toWindow, const ClipPoint& c)
 {
     if (!(c.w > 0.0)) {
         bounds.unknown = true;
         return;
     }
-    const double x = (c.x / c.w + 1.0) * 0.5 * view.width;
-    const double y = (c.y / c.w + 1.0) * 0.5 * view.height;
+    const double x = (c.x / c.w + 1.0) * 0.5 * toWindow.width;
+    const double y = (c.y / c.w + 1.0) * 0.5 * toWindow.height;
     bounds.left = std::min(bounds.left, x);
     bounds.right = std::max(bounds.right, x);
     bounds.bottom = std::min(bounds.bottom, y);
@@ -64,12 +62,12 @@ int toPixel(double edge, int margin, bool low, int size)
 
 }  // namespace
 
-SceneToWindow currentSceneToWindow()
+SceneToWindow currentSceneToWindow(const FrameView& frame)
 {
     double projection[16], modelview[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    SceneToWindow toWindow{{}, view.windowWidth, view.windowHeight};
+    SceneToWindow toWindow{{}, frame.width, frame.height};
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
             double sum = 0.0;
@@ -81,15 +79,15 @@ SceneToWindow currentSceneToWindow()
     return toWindow;
 }
 
-PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, int count, int marginPixels)
+PixelBox projectedBounds(const SceneToWindow& toWindow, const ScenePoint* points, int count, int marginPixels)
 {
-    const PixelBox wholeWindow{0, 0, view.width, view.height};
+    const PixelBox wholeWindow{0, 0, toWindow.width, toWindow.height};
     if (count > kMostPoints)
         return wholeWindow;
     ClipPoint clip[kMostPoints];
     int visible = 0;
     for (int i = 0; i < count; ++i) {
-        clip[i] = toClip(view.matrix, points[i]);
+        clip[i] = toClip(toWindow.matrix, points[i]);
         if (!finite(clip[i]))
             return wholeWindow;
         visible += pastNearPlane(clip[i]) >= 0.0 ? 1 : 0;
@@ -101,7 +99,7 @@ PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, in
         const double di = pastNearPlane(clip[i]);
         if (di < 0.0)
             continue;
-        include(bounds, view, clip[i]);
+        include(bounds, toWindow, clip[i]);
         // Where the hull crosses the near plane: on some segment from this
         // point to one behind the plane.
         for (int j = 0; j < count && visible < count; ++j) {
@@ -111,15 +109,15 @@ PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, in
             const double t = di / (di - dj);
             const ClipPoint& a = clip[i];
             const ClipPoint& b = clip[j];
-            include(bounds, view,
+            include(bounds, toWindow,
                     ClipPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z),
                               a.w + t * (b.w - a.w)});
         }
     }
     if (bounds.unknown)
         return wholeWindow;
-    return PixelBox{toPixel(bounds.left, marginPixels, true, view.width),
-                    toPixel(bounds.bottom, marginPixels, true, view.height),
-                    toPixel(bounds.right, marginPixels, false, view.width),
-                    toPixel(bounds.top, marginPixels, false, view.height)};
+    return PixelBox{toPixel(bounds.left, marginPixels, true, toWindow.width),
+                    toPixel(bounds.bottom, marginPixels, true, toWindow.height),
+                    toPixel(bounds.right, marginPixels, false, toWindow.width),
+                    toPixel(bounds.top, marginPixels, false, toWindow.height)};
 }

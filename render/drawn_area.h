@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "render/frame_view.h"
+
 // Window pixels from left to right and bottom to top; right and top excluded.
 struct PixelBox {
     int left, bottom, right, top;
@@ -36,11 +38,12 @@ constexpr int kPolygonMarginPixels = 1;
 // Smoothed lines 1.5 pixels wide reach further than their end points.
 constexpr int kLineMarginPixels = 3;
 
-// The current GL matrices and the window size.
-SceneToWindow currentSceneToWindow();
+// The current GL matrices and the frame's window size.
+SceneToWindow currentSceneToWindow(const FrameView& frame);
 
 // Bounds of the pixels that the convex hull of `points` (at most 8) can touch,
 // margin included: empty when the hull lies wholly on the eye's side of the
 // near plane, the whole window when that cannot be told (a coordinate that is
 // not a finite number, too many points).
-PixelBox projectedBounds(const SceneToWindow& view, const ScenePoint* points, int count, int marginPixels);
+PixelBox projectedBounds(const SceneToWindow& toWindow, const ScenePoint* points, int count,
+                         int marginPixels);

@@ -19,11 +19,23 @@ FrameState frameState;
 
 namespace {
 
-void updateProjectionAspect()
+// A window of this size, with the view's rotation and switches as they stand.
+FrameView frameViewOf(int width, int height)
 {
-    if (view.windowHeight != 0)
-        frameState.projectionAspect =
-            static_cast<double>(view.windowWidth) / static_cast<double>(view.windowHeight);
+    FrameView frame;
+    frame.width = width;
+    frame.height = height;
+    frame.rotationX = view.rotationX;
+    frame.rotationY = view.rotationY;
+    frame.showBox = view.showBox;
+    frame.fogOn = view.fogOn;
+    return frame;
+}
+
+void updateProjectionAspect(const FrameView& frame)
+{
+    if (frame.height != 0)
+        frameState.projectionAspect = static_cast<double>(frame.width) / static_cast<double>(frame.height);
 }
 
 void loadPerspective()
@@ -34,27 +46,33 @@ void loadPerspective()
     glMatrixMode(GL_MODELVIEW);
 }
 
-void drawReferenceCube(DrawnArea& drawn)
+void drawReferenceCube(const FrameView& frame, DrawnArea& drawn)
 {
-    useCubeState();
+    useCubeState(frame);
     glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
     glutWireCube(1.0);
     constexpr float h = 0.5f;
     const ScenePoint corners[] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
                                   {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
-    drawn.boxes.push_back(projectedBounds(currentSceneToWindow(), corners, 8, kLineMarginPixels));
+    drawn.boxes.push_back(projectedBounds(currentSceneToWindow(frame), corners, 8, kLineMarginPixels));
 }
 
 }  // namespace
+
+FrameView frameViewNow()
+{
+    return frameViewOf(view.windowWidth, view.windowHeight);
+}
 
 void onReshape(int width, int height)
 {
     view.windowWidth = width;
     view.windowHeight = height;
-    updateProjectionAspect();
+    const FrameView frame = frameViewOf(width, height);
+    updateProjectionAspect(frame);
     loadPerspective();
     glViewport(0, 0, width, height);
-    probeTrailDriverOnce(width, height);
+    probeTrailDriverOnce(frame);
     // The trails start afresh after every resize, from black, without a swap
     // of their own: a window dragged larger reshapes every few milliseconds,
     // and a swap here would show a black frame beside each of the cloud's.
@@ -64,40 +82,40 @@ void onReshape(int width, int height)
     pictureChanged();
 }
 
-void setCamera()
+void setCamera(const FrameView& frame)
 {
-    updateProjectionAspect();
+    updateProjectionAspect(frame);
     loadPerspective();
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -kCameraDistance);
-    glRotated(static_cast<double>(view.rotationX), 1.0, 0.0, 0.0);
-    glRotated(static_cast<double>(view.rotationY), 0.0, 1.0, 0.0);
+    glRotated(static_cast<double>(frame.rotationX), 1.0, 0.0, 0.0);
+    glRotated(static_cast<double>(frame.rotationY), 0.0, 1.0, 0.0);
 }
 
-void drawSceneAndSwap(SpriteStage drawSprites)
+void drawSceneAndSwap(const FrameView& frame, SpriteStage drawSprites)
 {
-    setCamera();
+    setCamera(frame);
     frameState.drawnThisFrame.boxes.clear();
     frameState.drawnThisFrame.wholeWindow = false;
-    if (view.showBox)
-        drawReferenceCube(frameState.drawnThisFrame);
-    drawSprites(frameState.drawnThisFrame);
+    if (frame.showBox)
+        drawReferenceCube(frame, frameState.drawnThisFrame);
+    drawSprites(frame, frameState.drawnThisFrame);
     markDrawn(frameState.drawnThisFrame);
     saveTrailImage();
-    drawFrameRateLine();
+    drawFrameRateLine(frame);
     swapFrameBuffers();
 }
 
-void drawShippedFrame()
+void drawShippedFrame(const FrameView& frame)
 {
-    eraseFrameRateLine();
-    restoreTrailImage();
-    fadeTrails();
-    drawSceneAndSwap(drawSpritesBatched);
+    eraseFrameRateLine(frame);
+    restoreTrailImage(frame);
+    fadeTrails(frame);
+    drawSceneAndSwap(frame, drawSpritesBatched);
 }
 
 void onDisplay()
 {
-    drawShippedFrame();
+    drawShippedFrame(frameViewNow());
     frameDrawn(framesUntilPictureSettles());
 }

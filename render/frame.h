@@ -3,6 +3,8 @@
 // between frames.
 #pragma once
 
+#include "render/frame_view.h"
+
 constexpr double kFieldOfView = 45.0;
 constexpr double kNearPlane = 1.0;
 constexpr double kFarPlane = 100.0;
@@ -14,3 +16,7 @@ void onReshape(int width, int height);
 // GLUT display handler: one frame, then a buffer swap; counted towards the rest
 // of a picture that stands still (base/frame_rest.h).
 void onDisplay();
+
+// The view state and the window's size as they stand, as the handlers hand
+// them to a frame's stages: the one place the frames read the view state.
+FrameView frameViewNow();

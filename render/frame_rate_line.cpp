@@ -91,12 +91,12 @@ const std::vector<GLint>& quadsOf(const char* text)
 // every pixel is as before. Nothing but the logic op touches the pixels, and
 // neither depth nor the kept image sees them. One draw of quads from a vertex
 // array for the whole line.
-void invertText(const char* text)
+void invertText(const FrameView& frame, const char* text)
 {
     const std::vector<GLint>& corners = quadsOf(text);
     if (corners.empty())
         return;
-    useWindowPixelView();
+    useWindowPixelView(frame);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
@@ -152,21 +152,21 @@ void showFrameRateLine(bool shown)
     frameRateLine.clock = clock;
 }
 
-void eraseFrameRateLine()
+void eraseFrameRateLine(const FrameView& frame)
 {
     char* drawn = frameRateLine.drawnInto[imageSlot()];
     if (!frameRateLine.shown || drawn[0] == '\0')
         return;
-    invertText(drawn);
+    invertText(frame, drawn);
     drawn[0] = '\0';
 }
 
-void drawFrameRateLine()
+void drawFrameRateLine(const FrameView& frame)
 {
     if (!frameRateLine.shown)
         return;
     countFrame();
-    invertText(frameRateLine.text);
+    invertText(frame, frameRateLine.text);
     std::memcpy(frameRateLine.drawnInto[imageSlot()], frameRateLine.text, kFrameRateTextSize);
     ++frameRateLine.frameNumber;
 }

@@ -9,15 +9,17 @@
 
 #include <string>
 
+#include "render/frame_view.h"
+
 // Whether frames show the line; off at the start. Starts the count afresh.
 void showFrameRateLine(bool shown);
 
 // The stages of a frame, when shown. Before the kept image comes back: the
 // line this buffer holds is taken out again.
-void eraseFrameRateLine();
+void eraseFrameRateLine(const FrameView& frame);
 // Once the finished frame is kept, before the swap: the frame counted, and the
 // line as the last second's count has it drawn (none before the first second).
-void drawFrameRateLine();
+void drawFrameRateLine(const FrameView& frame);
 // For a reshape, which leaves both buffers black: no line to take out.
 void forgetFrameRateLine();
 

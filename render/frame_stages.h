@@ -4,20 +4,22 @@
 // same stages.
 #pragma once
 
+#include "render/frame_view.h"
+
 struct DrawnArea;
 
-// The camera from the view's rotation, as a frame sets it after the fade.
-void setCamera();
+// The camera from the frame's rotation, as a frame sets it after the fade.
+void setCamera(const FrameView& frame);
 
 // A stage that draws the sprites with the camera set, adding what it drew to
 // `drawn` (drawSpritesBatched in the shipped frame).
-using SpriteStage = void (*)(DrawnArea& drawn);
+using SpriteStage = void (*)(const FrameView& frame, DrawnArea& drawn);
 // The rest of a frame once the trails are faded: the camera, the reference cube
-// where the view shows it, the sprites, what they drew handed to the trails,
+// where the frame shows it, the sprites, what they drew handed to the trails,
 // the finished frame kept, the frame rate over it where shown
 // (render/frame_rate_line.h) and the buffer swap.
-void drawSceneAndSwap(SpriteStage drawSprites);
+void drawSceneAndSwap(const FrameView& frame, SpriteStage drawSprites);
 
 // The whole shipped frame, swap included; onDisplay is this and the report of
 // the frame drawn.
-void drawShippedFrame();
+void drawShippedFrame(const FrameView& frame);

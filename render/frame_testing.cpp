@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "app/view_state.h"
 #include "render/drawn_area.h"
+#include "render/frame.h"
 #include "render/frame_rate_line.h"
 #include "render/frame_stages.h"
 #include "render/render_state.h"
@@ -16,16 +16,16 @@ namespace {
 
 // The reference's sprites: their pixels are not worked out, so the whole
 // window counts as drawn.
-void drawSpritesOneByOne(DrawnArea& drawn)
+void drawSpritesOneByOne(const FrameView& frame, DrawnArea& drawn)
 {
-    useSpriteState();
+    useSpriteState(frame);
     for (int i = 0; i < kParticleCount; ++i) {
         const Particle& particle = particles[i];
         glColor3f(particle.vx * particle.vy * particle.vz * kRedFactor, particle.mass, 1.0f - particle.mass);
         glPushMatrix();
         glTranslatef(particle.x, particle.y, particle.z);
-        glRotatef(-view.rotationY, 0.0f, 1.0f, 0.0f);
-        glRotatef(-view.rotationX, 1.0f, 0.0f, 0.0f);
+        glRotatef(-frame.rotationY, 0.0f, 1.0f, 0.0f);
+        glRotatef(-frame.rotationX, 1.0f, 0.0f, 0.0f);
         const float halfSize = kSpriteHalfSizeFactor * particle.mass;
         glBegin(GL_QUADS);
         glTexCoord2f(0.0f, 0.0f);
@@ -46,12 +46,13 @@ void drawSpritesOneByOne(DrawnArea& drawn)
 
 void drawFrame(SpriteDrawing sprites)
 {
+    const FrameView frame = frameViewNow();
     if (sprites == SpriteDrawing::kBatched) {
-        drawShippedFrame();
+        drawShippedFrame(frame);
         return;
     }
-    eraseFrameRateLine();
-    restoreTrailImage();
-    fadeTrailsOverWholeWindow();
-    drawSceneAndSwap(drawSpritesOneByOne);
+    eraseFrameRateLine(frame);
+    restoreTrailImage(frame);
+    fadeTrailsOverWholeWindow(frame);
+    drawSceneAndSwap(frame, drawSpritesOneByOne);
 }

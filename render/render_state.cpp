@@ -2,8 +2,6 @@
 
 #include <GL/glu.h>
 
-#include "app/view_state.h"
-
 namespace {
 
 // Alpha of each texel; every texel with alpha is white, the rest black.
@@ -53,26 +51,26 @@ void setFogParameters()
     glFogf(GL_FOG_END, kFogEnd);
 }
 
-void applyViewFog()
+void applyViewFog(const FrameView& frame)
 {
-    if (view.fogOn)
+    if (frame.fogOn)
         glEnable(GL_FOG);
     else
         glDisable(GL_FOG);
 }
 
-void useWindowPixelView()
+void useWindowPixelView(const FrameView& frame)
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(0.0, static_cast<double>(view.windowWidth), 0.0, static_cast<double>(view.windowHeight));
+    gluOrtho2D(0.0, static_cast<double>(frame.width), 0.0, static_cast<double>(frame.height));
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
 
 namespace {
 
-void useSceneState()
+void useSceneState(const FrameView& frame)
 {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -80,21 +78,21 @@ void useSceneState()
     glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    applyViewFog();
+    applyViewFog(frame);
 }
 
 }  // namespace
 
-void useCubeState()
+void useCubeState(const FrameView& frame)
 {
-    useSceneState();
+    useSceneState(frame);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
 }
 
-void useSpriteState()
+void useSpriteState(const FrameView& frame)
 {
-    useSceneState();
+    useSceneState(frame);
     glEnable(GL_ALPHA_TEST);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, kSpriteTextureName);

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "render/frame_view.h"
 #include "render/texture_names.h"
 
 constexpr int kSpriteTextureSize = 8;
@@ -31,19 +32,19 @@ void setLastingState();
 // Linear black fog from 3 to 5 units before the eye, as the lasting state has
 // it; GL_FOG itself is left as it is.
 void setFogParameters();
-// GL_FOG on or off as the view state's fogOn says: the one place the user's
-// fog switch reaches GL.
-void applyViewFog();
+// GL_FOG on or off as the frame's fogOn says: the one place the user's fog
+// switch reaches GL.
+void applyViewFog(const FrameView& frame);
 
 // The stages that draw in window pixels (the trails' fade and the kept image):
-// an orthographic projection over the window and no modelview transform.
-void useWindowPixelView();
+// an orthographic projection over the frame's window and no modelview transform.
+void useWindowPixelView(const FrameView& frame);
 
 // The stages that draw the scene, each depth tested and written, blended by
 // alpha and fogged as the user chose, and:
 // The reference cube's smoothed lines: untextured, and not alpha-tested, which
 // would cut off the faint edges of the smoothing.
-void useCubeState();
+void useCubeState(const FrameView& frame);
 // The sprites: the sprite texture, texels of little alpha dropped so that they
 // leave the depth buffer alone.
-void useSpriteState();
+void useSpriteState(const FrameView& frame);

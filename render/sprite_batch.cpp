@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/view_state.h"
 #include "render/drawn_area.h"
 #include "render/render_state.h"
 #include "sim/particles.h"
@@ -20,9 +19,9 @@ float clampedColour(float value)
     return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
 }
 
-void addSpriteBoxes(const SpriteVertex* vertices, DrawnArea& drawn)
+void addSpriteBoxes(const FrameView& frame, const SpriteVertex* vertices, DrawnArea& drawn)
 {
-    const SceneToWindow toWindow = currentSceneToWindow();
+    const SceneToWindow toWindow = currentSceneToWindow(frame);
     for (int i = 0; i < kParticleCount; ++i) {
         ScenePoint corners[kVerticesPerSprite];
         for (int corner = 0; corner < kVerticesPerSprite; ++corner) {
@@ -78,15 +77,15 @@ void fillSpriteVertices(SpriteVertex* vertices, const BillboardAxes& axes)
     }
 }
 
-void drawSpritesBatched(DrawnArea& drawn)
+void drawSpritesBatched(const FrameView& frame, DrawnArea& drawn)
 {
-    useSpriteState();
-    fillSpriteVertices(spriteVertices, billboardAxes(view.rotationX, view.rotationY));
+    useSpriteState(frame);
+    fillSpriteVertices(spriteVertices, billboardAxes(frame.rotationX, frame.rotationY));
     glInterleavedArrays(GL_T2F_C3F_V3F, 0, spriteVertices);
     glDrawArrays(GL_QUADS, 0, kParticleCount * kVerticesPerSprite);
     // Leave the client state as GL starts.
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
-    addSpriteBoxes(spriteVertices, drawn);
+    addSpriteBoxes(frame, spriteVertices, drawn);
 }

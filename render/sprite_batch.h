@@ -28,8 +28,9 @@ BillboardAxes billboardAxes(float rotationXDegrees, float rotationYDegrees);
 // The four vertices of every particle's sprite, in index order.
 void fillSpriteVertices(SpriteVertex* vertices, const BillboardAxes& axes);
 struct DrawnArea;
+struct FrameView;
 
 // Needs the camera of setCamera as the modelview matrix, like the reference
 // frame's sprites; sets the rest of the state it draws with, and adds each
 // sprite's pixels to `drawn`.
-void drawSpritesBatched(DrawnArea& drawn);
+void drawSpritesBatched(const FrameView& frame, DrawnArea& drawn);

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include "app/view_state.h"
 #include "render/render_state.h"
 
 namespace {
@@ -22,9 +21,9 @@ constexpr GLenum kOffSwitches[] = {GL_SCISSOR_TEST, GL_STENCIL_TEST,    GL_COLOR
                                    GL_CLIP_PLANE0,  GL_CLIP_PLANE1,     GL_CLIP_PLANE2,    GL_CLIP_PLANE3,
                                    GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
 
-void setFrameBufferState()
+void setFrameBufferState(const FrameView& frame)
 {
-    glViewport(0, 0, view.windowWidth, view.windowHeight);
+    glViewport(0, 0, frame.width, frame.height);
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
     for (GLenum capability : kOffSwitches)
@@ -32,7 +31,7 @@ void setFrameBufferState()
     setLastingState();
     // The fog switched as the frames' scene has it; the fade's own state then
     // turns it off, as in the frames.
-    applyViewFog();
+    applyViewFog(frame);
 }
 
 constexpr GLenum kPixelStoreZeros[] = {GL_PACK_ROW_LENGTH,  GL_PACK_SKIP_ROWS,     GL_PACK_SKIP_PIXELS,
@@ -58,7 +57,7 @@ void setPlainPixelTransfer()
 
 }  // namespace
 
-void beginDriverCheck()
+void beginDriverCheck(const FrameView& frame)
 {
     glGetFloatv(GL_CURRENT_COLOR, callersColour);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -69,7 +68,7 @@ void beginDriverCheck()
     glPushMatrix();
     for (GLenum array : kClientArrays)
         glDisableClientState(array);
-    setFrameBufferState();
+    setFrameBufferState(frame);
     setPlainPixelTransfer();
 }
 

@@ -7,12 +7,14 @@
 // whatever its caller left set, and hands its caller's state back untouched.
 #pragma once
 
+#include "render/frame_view.h"
+
 // Saves all of GL's state that a measurement may change, then sets what a
 // frame's drawing takes over rather than setting itself: the lasting state
-// (render/render_state.h), the viewport over the window, the back buffer drawn
+// (render/render_state.h), the viewport over the frame's window, the back buffer drawn
 // into and read, no scissor, stencil, logic op, lighting, clip plane or client
 // array, the fog switched as the frames have it, and pixels written and read
 // as they are, with no transfer, zoom or odd packing.
-void beginDriverCheck();
+void beginDriverCheck(const FrameView& frame);
 // Puts back everything beginDriverCheck saved, matrix mode and matrices included.
 void endDriverCheck();

@@ -52,9 +52,9 @@ void clearToMark(const GLubyte* mark)
 // Marks the back buffer, swaps twice and reads it back: the second mark after a
 // copying swap, the first after one that exchanges the buffers; anything else
 // (black, a third buffer, garbage) means the image is not kept.
-BackBufferAfterSwap backBufferAfterSwaps()
+BackBufferAfterSwap backBufferAfterSwaps(const FrameView& frame)
 {
-    beginDriverCheck();
+    beginDriverCheck(frame);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     clearToMark(kFirstMark);
@@ -108,9 +108,9 @@ void writeRamp()
     writeAtOrigin(kRampWidth, kRampRows, pixels);
 }
 
-std::optional<int> measureFadeSettling(const FadeWay& way)
+std::optional<int> measureFadeSettling(const FrameView& frame, const FadeWay& way)
 {
-    const std::vector<std::vector<unsigned char>> readings = readFadedRamp(kMeasuredFades, way);
+    const std::vector<std::vector<unsigned char>> readings = readFadedRamp(frame, kMeasuredFades, way);
     if (!everyFadeKeepsShare(readings, 1.0 - kFadeAlpha))
         return std::nullopt;
     return fadesUntilSettled(readings, kRampChannels);
@@ -129,11 +129,11 @@ bool pointSizeSupported(int size)
 // its left three by three tiles, a rectangle onto the middle of its right column.
 // The rectangle must have faded as the frames' fade does, the point exactly its
 // tile, each pixel as the rectangle faded its own, and every other pixel white.
-bool pointFadesExactlyOneTile(int tile, const FadeWay& way)
+bool pointFadesExactlyOneTile(const FrameView& frame, int tile, const FadeWay& way)
 {
     const int width = 4 * tile, height = 3 * tile;
-    beginDriverCheck();
-    beginFade(way);
+    beginDriverCheck(frame);
+    beginFade(frame, way);
     writeAtOrigin(width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height * 3, 255));
     const float middle = 1.5f * static_cast<float>(tile);
     drawFadePoints({middle, middle}, tile);
@@ -181,15 +181,15 @@ int probeHeight(int tileSize)
     return std::max(kRampRows, 3 * tileSize);
 }
 
-std::vector<std::vector<unsigned char>> readFadedRamp(int fades, const FadeWay& way)
+std::vector<std::vector<unsigned char>> readFadedRamp(const FrameView& frame, int fades, const FadeWay& way)
 {
-    beginDriverCheck();
-    beginFade(way);
+    beginDriverCheck(frame);
+    beginFade(frame, way);
     writeRamp();
     std::vector<std::vector<unsigned char>> readings{readAtOrigin(kRampWidth, kRampRows)};
     const std::vector<int> ramp{0, 0, kRampWidth, 0, kRampWidth, kRampRows, 0, kRampRows};
     for (int fade = 0; fade < fades; ++fade) {
-        beginFade(way);
+        beginFade(frame, way);
         drawFadeRectangles(ramp);
         readings.push_back(readAtOrigin(kRampWidth, kRampRows));
     }
@@ -197,29 +197,31 @@ std::vector<std::vector<unsigned char>> readFadedRamp(int fades, const FadeWay& 
     return readings;
 }
 
-FadeWay cheapestFadeWay(const std::vector<FadeWay>& candidates)
+FadeWay cheapestFadeWay(const FrameView& frame, const std::vector<FadeWay>& candidates)
 {
     const FadeWay blackOverImage;
     if (candidates.empty())
         return blackOverImage;
-    const std::vector<std::vector<unsigned char>> expected = readFadedRamp(kMeasuredFades, blackOverImage);
+    const std::vector<std::vector<unsigned char>> expected =
+        readFadedRamp(frame, kMeasuredFades, blackOverImage);
     for (const FadeWay& candidate : candidates) {
-        if (readFadedRamp(kMeasuredFades, candidate) == expected)
+        if (readFadedRamp(frame, kMeasuredFades, candidate) == expected)
             return candidate;
     }
     return blackOverImage;
 }
 
-DriverFindings probeDriver(int tileSize, DriverFunctionLookup lookUp)
+DriverFindings probeDriver(const FrameView& frame, int tileSize, DriverFunctionLookup lookUp)
 {
     DriverFindings found;
-    found.backBuffer = backBufferAfterSwaps();
+    found.backBuffer = backBufferAfterSwaps(frame);
     // Not timed at start-up: the candidates come cheapest first, as measured
     // on llvmpipe, where the constant colour blends in half the time; on
     // drivers where they cost the same, either gives the same bytes.
-    found.fadeWay = cheapestFadeWay(fadeWayCandidates(lookUp));
-    found.fadesUntilSettled = measureFadeSettling(found.fadeWay);
-    if (tileSize > 0 && pointSizeSupported(tileSize) && pointFadesExactlyOneTile(tileSize, found.fadeWay))
+    found.fadeWay = cheapestFadeWay(frame, fadeWayCandidates(lookUp));
+    found.fadesUntilSettled = measureFadeSettling(frame, found.fadeWay);
+    if (tileSize > 0 && pointSizeSupported(tileSize) &&
+        pointFadesExactlyOneTile(frame, tileSize, found.fadeWay))
         found.pointTileSize = tileSize;
     return found;
 }

@@ -1,6 +1,5 @@
 #include "render/trails/trail_fade.h"
 
-#include "app/view_state.h"
 #include "render/render_state.h"
 
 // GL 1.4 and the imaging subset; the headers of some systems stop at 1.1.
@@ -46,9 +45,9 @@ void useDepthRestoringFade()
 
 }  // namespace
 
-void beginFade(const FadeWay& way)
+void beginFade(const FrameView& frame, const FadeWay& way)
 {
-    useWindowPixelView();
+    useWindowPixelView(frame);
     glDepthMask(GL_FALSE);
     // The fade darkens every pixel it covers, whatever depth the pixel holds:
     // not testing it spares the driver a depth read per pixel.
@@ -84,32 +83,32 @@ void drawFadePoints(const std::vector<float>& centres, int size)
 namespace {
 
 // Every pixel's depth cleared and faded.
-void fadeWholeWindow(const FadeWay& way)
+void fadeWholeWindow(const FrameView& frame, const FadeWay& way)
 {
     // A clear writes only the depth the mask lets through.
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    beginFade(way);
+    beginFade(frame, way);
     glBegin(GL_QUADS);
     glVertex2i(0, 0);
-    glVertex2i(view.windowWidth, 0);
-    glVertex2i(view.windowWidth, view.windowHeight);
-    glVertex2i(0, view.windowHeight);
+    glVertex2i(frame.width, 0);
+    glVertex2i(frame.width, frame.height);
+    glVertex2i(0, frame.height);
     glEnd();
 }
 
 }  // namespace
 
-void drawTrailFade(const TrailFadePlan& plan)
+void drawTrailFade(const FrameView& frame, const TrailFadePlan& plan)
 {
     if (plan.wholeWindow) {
-        fadeWholeWindow(plan.way);
+        fadeWholeWindow(frame, plan.way);
         return;
     }
     // Depth is below 1.0 only where the last frame drew, in tiles it marked:
     // only those get the depth back, from the fade itself. The older tiles are
     // faded in colour alone, which costs llvmpipe about a third less a pixel.
-    beginFade(plan.way);
+    beginFade(frame, plan.way);
     drawFadeTiles(plan.older, plan.pointTileSize);
     useDepthRestoringFade();
     drawFadeTiles(plan.lastFrame, plan.pointTileSize);

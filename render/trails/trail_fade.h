@@ -4,13 +4,14 @@
 
 #include <vector>
 
+#include "render/frame_view.h"
 #include "render/trails/fade_tiles.h"
 
-// Everything the fade's colour depends on: a window-sized orthographic view
-// and the blend of `way`, untextured, unfogged (the fade lies at eye distance
+// Everything the fade's colour depends on: an orthographic view over the
+// frame's window and the blend of `way`, untextured, unfogged (the fade lies at eye distance
 // 0, which fog leaves as it is anyway), neither depth-tested nor written. The
 // driver's probe fades in this state too.
-void beginFade(const FadeWay& way);
+void beginFade(const FrameView& frame, const FadeWay& way);
 // Rectangles as collectRecentTiles gives them; points of `size` pixels square
 // at these centres.
 void drawFadeRectangles(const std::vector<int>& corners);
@@ -39,4 +40,4 @@ struct TrailFadePlan {
 };
 
 // The stage of a frame: the fade as planned.
-void drawTrailFade(const TrailFadePlan& plan);
+void drawTrailFade(const FrameView& frame, const TrailFadePlan& plan);

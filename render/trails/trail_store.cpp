@@ -1,6 +1,5 @@
 #include "render/trails/trail_store.h"
 
-#include "app/view_state.h"
 #include "render/gl_extensions.h"
 #include "render/render_state.h"
 
@@ -73,11 +72,11 @@ void startTrailStore(int width, int height, TrailKeeping keeping)
         createBlackTexture(width, height);
 }
 
-void restoreKeptImage()
+void restoreKeptImage(const FrameView& frame)
 {
     if (!textureInUse())
         return;
-    useWindowPixelView();
+    useWindowPixelView(frame);
     // A plain copy: no blending, no depth, no fog, the texel times white.
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);

@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include "render/frame_view.h"
 #include "render/texture_names.h"
 #include "render/trails/trail_types.h"
 
@@ -15,6 +16,6 @@
 // texture started black at the new size; with the back buffer, no texture in use.
 void startTrailStore(int width, int height, TrailKeeping keeping);
 // The kept image back into the back buffer; nothing while the back buffer keeps it.
-void restoreKeptImage();
+void restoreKeptImage(const FrameView& frame);
 // The finished frame into the texture; nothing while the back buffer keeps it.
 void saveKeptImage();

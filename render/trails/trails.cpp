@@ -89,12 +89,12 @@ int framesUntilPictureSettles()
     return span > 0 ? span + 1 : 0;
 }
 
-void probeTrailDriverOnce(int width, int height)
+void probeTrailDriverOnce(const FrameView& frame)
 {
     const int tileSize = trailsState.chosen.tileSize;
-    if (trailsState.found || width < probeWidth(tileSize) || height < probeHeight(tileSize))
+    if (trailsState.found || frame.width < probeWidth(tileSize) || frame.height < probeHeight(tileSize))
         return;
-    trailsState.found = probeDriver(tileSize, trailsState.lookUpDriverFunction);
+    trailsState.found = probeDriver(frame, tileSize, trailsState.lookUpDriverFunction);
 }
 
 void startTrails(int width, int height)
@@ -112,21 +112,21 @@ void startTrails(int width, int height)
     startFadeTiles(width, height, trailsState.inUse.tileSize);
 }
 
-void restoreTrailImage()
+void restoreTrailImage(const FrameView& frame)
 {
     // Before the kept image, which is black after a reshape where a texture keeps it.
     if (trailsState.framesStillClearing > 0) {
         --trailsState.framesStillClearing;
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    restoreKeptImage();
+    restoreKeptImage(frame);
 }
 
-void fadeTrails()
+void fadeTrails(const FrameView& frame)
 {
     startTileFrame();
     planTrailFade(trailsState.fadePlan);
-    drawTrailFade(trailsState.fadePlan);
+    drawTrailFade(frame, trailsState.fadePlan);
     if (trailsState.fadePlan.wholeWindow)
         trailsState.depthClearedSinceReshape = true;
 }

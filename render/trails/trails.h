@@ -22,10 +22,12 @@
 #pragma once
 
 #include "render/drawn_area.h"
+#include "render/frame_view.h"
 
 // For onReshape, with the viewport set and before the back buffer is cleared:
-// the driver's probe, once, on the first window with room for it.
-void probeTrailDriverOnce(int width, int height);
+// the driver's probe, once, on the first window with room for it, in the
+// window and with the fog of `frame`.
+void probeTrailDriverOnce(const FrameView& frame);
 // For onReshape, once the back buffer is black: the trails start afresh at
 // this size, with the options last chosen. Where the swaps exchange two
 // buffers, the frames clear the other one (restoreTrailImage), so no swap is
@@ -38,11 +40,11 @@ void startTrails(int width, int height);
 // it); black in the first two frames after a reshape where the swaps exchange
 // two buffers or are not known yet, since the second meets the image shown
 // before the reshape.
-void restoreTrailImage();
+void restoreTrailImage(const FrameView& frame);
 // The depth buffer back to 1.0 and the fade, with the camera not yet set: over
 // the tiles drawn into lately as the options choose, putting the depth back
 // only in those the last frame drew into.
-void fadeTrails();
+void fadeTrails(const FrameView& frame);
 // The finished frame into the kept image, before the swap.
 void saveTrailImage();
 

@@ -39,12 +39,12 @@ void forgetTileDrawing(int column, int row)
         tileGrid.lastDrawn[static_cast<size_t>(row) * tileGrid.columns + column] = kNeverDrawn;
 }
 
-void fadeTrailsOverWholeWindow()
+void fadeTrailsOverWholeWindow(const FrameView& frame)
 {
     startTileFrame();
     TrailFadePlan wholeWindow;
     wholeWindow.way = FadeWay{};
-    drawTrailFade(wholeWindow);
+    drawTrailFade(frame, wholeWindow);
     trailsState.depthClearedSinceReshape = true;
 }
 
@@ -53,8 +53,8 @@ void collectTrailFadeRectangles(std::vector<int>& corners)
     collectRecentTiles(TileAges{0, settlingSpanFrames()}, corners);
 }
 
-void fadeTrailRectangles(const std::vector<int>& corners)
+void fadeTrailRectangles(const FrameView& frame, const std::vector<int>& corners)
 {
-    beginFade(trailsState.found ? trailsState.found->fadeWay : FadeWay{});
+    beginFade(frame, trailsState.found ? trailsState.found->fadeWay : FadeWay{});
     drawFadeRectangles(corners);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/driver_function.h"
+#include "render/frame_view.h"
 #include "render/trails/trail_types.h"
 
 // Takes effect at the next onReshape (the probe, if it has not run yet, checks
@@ -31,12 +32,12 @@ void forgetTileDrawing(int column, int row);
 // The fade stage of the reference frame (render/frame_testing.h): over the
 // whole window, every pixel's depth cleared, and always black over the image,
 // whatever blend the probe found.
-void fadeTrailsOverWholeWindow();
+void fadeTrailsOverWholeWindow(const FrameView& frame);
 
 // The rectangles the next frame's tiled fade covers, as the fade collects them
 // (four corners each, counter-clockwise from the bottom left); meaningful only
 // while frames fade tiles.
 void collectTrailFadeRectangles(std::vector<int>& corners);
-// These rectangles faded once as a frame fades, with the blend the probe found
-// (black over the image until it has run).
-void fadeTrailRectangles(const std::vector<int>& corners);
+// These rectangles faded once as a frame of `frame` fades, with the blend the
+// probe found (black over the image until it has run).
+void fadeTrailRectangles(const FrameView& frame, const std::vector<int>& corners);

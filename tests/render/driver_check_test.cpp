@@ -226,7 +226,7 @@ TEST_F(DriverCheckTest, MeasurementsInAnyStateGiveTheFramesAnswersAndLeaveTheSta
         initRenderState();
         c.set();
         const std::vector<double> before = stateSnapshot();
-        const DriverFindings found = probeDriver(kFadeTileSize);
+        const DriverFindings found = probeDriver(frameViewNow(), kFadeTileSize);
         // Xvfb's swap copies the back buffer into the window and leaves it as it was.
         EXPECT_EQ(found.backBuffer, BackBufferAfterSwap::kShownFrame);
         // Rounded to nearest, as the frames' fade on llvmpipe: 255, 204, 163, ... 3, 2.
@@ -282,7 +282,7 @@ TEST_F(DriverCheckTest, TheBackBufferAfterASwapIsWhatEachKindOfSwapLeaves)
         SCOPED_TRACE(c.swap);
         standInSwap = StandInSwap{std::deque<std::vector<GLubyte>>(c.held, black), c.paintsOver};
         useFrameOutput({swapThroughStandIn, driversOwn.postRedisplay, driversOwn.restChanged});
-        EXPECT_EQ(probeDriver(kFadeTileSize).backBuffer, c.answer);
+        EXPECT_EQ(probeDriver(frameViewNow(), kFadeTileSize).backBuffer, c.answer);
         useFrameOutput(driversOwn);
     }
 }
@@ -292,11 +292,11 @@ TEST_F(DriverCheckTest, AFadeUnlikeTheFramesIsRefusedSoTheWholeWindowIsFaded)
     // A blend equation the frames never use: the fade keeps the brighter of the
     // two, darkens nothing, and "settles" at once.
     glBlendEquation(GL_MAX);
-    const DriverFindings unlike = probeDriver(kFadeTileSize);
+    const DriverFindings unlike = probeDriver(frameViewNow(), kFadeTileSize);
     EXPECT_EQ(unlike.fadesUntilSettled, std::nullopt);
     EXPECT_EQ(unlike.pointTileSize, 0);
     glBlendEquation(GL_FUNC_ADD);
-    EXPECT_EQ(probeDriver(kFadeTileSize).fadesUntilSettled, 21)
+    EXPECT_EQ(probeDriver(frameViewNow(), kFadeTileSize).fadesUntilSettled, 21)
         << "the control: the same measurement with the frames' equation";
 }
 
@@ -327,8 +327,8 @@ TEST_F(FadeWayTest, TheChosenFadeGivesTheBytesOfBlackOverTheImageOverTheWholeRam
     ASSERT_TRUE(driverFindings().has_value());
     EXPECT_EQ(driverFindings()->fadeWay.blend, FadeBlend::kConstantColour)
         << renderer << ": Mesa's drivers blend the constant colour to the same bytes";
-    const auto chosen = readFadedRamp(kRampFades, driverFindings()->fadeWay);
-    const auto blackOverImage = readFadedRamp(kRampFades, FadeWay{});
+    const auto chosen = readFadedRamp(frameViewNow(), kRampFades, driverFindings()->fadeWay);
+    const auto blackOverImage = readFadedRamp(frameViewNow(), kRampFades, FadeWay{});
     EXPECT_TRUE(chosen == blackOverImage);
     EXPECT_NE(blackOverImage[1], blackOverImage[0]) << "the ramp was faded";
 }
@@ -356,7 +356,7 @@ TEST_F(FadeWayTest, ACandidateOneStepOffIsRefusedForBlackOverTheImage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.candidates);
-        const FadeWay way = cheapestFadeWay(c.offered);
+        const FadeWay way = cheapestFadeWay(frameViewNow(), c.offered);
         EXPECT_EQ(way.blend, c.chosen);
         EXPECT_EQ(way.keptShare, c.keptShare);
     }

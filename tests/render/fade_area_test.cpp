@@ -145,7 +145,7 @@ TEST_F(FadeAreaTest, LlvmpipeSettlesEveryValueAfterTwentyOneFades)
     ASSERT_TRUE(driverFindings().has_value());
     ASSERT_EQ(driverFindings()->fadesUntilSettled, 21);
     onReshape(kWidth, kHeight);
-    const std::vector<std::vector<unsigned char>> readings = readFadedRamp(40);
+    const std::vector<std::vector<unsigned char>> readings = readFadedRamp(frameViewNow(), 40);
     EXPECT_EQ(fadesUntilSettled(readings, 3), 21);
     for (unsigned char value : readings.back())
         EXPECT_LE(value, 2) << "old trails settle at 2 of 255 or less";

@@ -86,7 +86,7 @@ protected:
 TEST_F(TrailStoreTest, XvfbKeepsTheBackBufferAndTheMarksAreClearedAfterwards)
 {
     // Its swap copies the back buffer into the window and leaves it as it was.
-    EXPECT_EQ(probeDriver(kFadeTileSize).backBuffer, BackBufferAfterSwap::kShownFrame);
+    EXPECT_EQ(probeDriver(frameViewNow(), kFadeTileSize).backBuffer, BackBufferAfterSwap::kShownFrame);
     ASSERT_TRUE(driverFindings().has_value());
     EXPECT_EQ(driverFindings()->backBuffer, BackBufferAfterSwap::kShownFrame)
         << "the first reshape chose the back buffer";
