@@ -28,6 +28,6 @@ void pictureChanged();
 void frameDrawn(int framesToSettle);
 
 // Whether the picture stands still: then the loop that owns the window makes no
-// idle calls. The loop is told when the answer changes (restChanged of its
-// frame output, app/view_state.h).
+// idle calls. The loop is told when the answer changes (the restChanged of the
+// frame output it hands over with useFrameOutput).
 bool pictureResting();
