@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/frame_pace.h"
 #include "app/frame_rest.h"
@@ -12,6 +13,11 @@
 HostLoop hostLoop;
 
 namespace {
+
+// How often the loop looks at the host (lookAtHost): a change that nothing
+// tells us of, such as the end of a preview's window on Windows, is followed
+// well within a second.
+constexpr std::chrono::milliseconds kHostLookPeriod{250};
 
 // What the wait does next, from whether any part of the window can be seen and the time.
 enum class HostWait {

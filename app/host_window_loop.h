@@ -31,10 +31,6 @@ struct HostLoop {
 };
 extern HostLoop hostLoop;
 
-// How often the loop looks at the host (lookAtHost): a second at most from a
-// change that nothing tells us of to its end.
-constexpr std::chrono::milliseconds kHostLookPeriod{250};
-
 // Called by openHostWindow once the window's GL context is current: the host's
 // size, the part its screen can show (0 for no bound) and whether it shows.
 void noteHostOpened(int width, int height, int screenWidth, int screenHeight, bool seen);
@@ -53,8 +49,8 @@ void fitChildToHost(int& width, int& height);
 // again (pictureChanged()), and the end of the process when the host's window
 // or our child goes, or a host's signal asks for it.
 void handleHostEvents();
-// Looks at what changes of the host's no event tells us of, every
-// kHostLookPeriod as the loop comes by: whether it shows (hostLoop.seen), and
+// Looks at what changes of the host's no event tells us of, four times a
+// second as the loop comes by: whether it shows (hostLoop.seen), and
 // its size and end where they are not told either.
 void lookAtHost();
 // Sleeps until an event comes, or until `deadline` at the latest when
