@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -32,9 +33,6 @@ namespace {
 
 using Clock = HostClock;
 
-// How often a drawing loop asks whether its window still shows; see checkStillSeen().
-constexpr std::chrono::milliseconds kViewableCheckPeriod{250};
-
 // The host's window on X, one process-wide value; each field starts at its
 // start value.
 struct X11HostWindow {
@@ -47,7 +45,6 @@ struct X11HostWindow {
     // Drawn on the root window itself, as the classic hacks do: behind every
     // other window, so that the user's windows stay as they were.
     bool onTheRoot = false;
-    Clock::time_point nextViewableCheck;
     // Errors come when the host destroys its window while we still draw into it; they
     // are expected, so they are noted instead of printed.
     bool errorSeen = false;
@@ -55,6 +52,11 @@ struct X11HostWindow {
     int signalPipe[2] = {-1, -1};
 };
 X11HostWindow x11Host;
+
+// The signal that ends a drawing on the root, once the frame under way is done;
+// 0 for none yet. Set by a signal handler, so kept apart from x11Host as the
+// one type a handler may write.
+volatile std::sig_atomic_t endingSignal = 0;
 
 int noteXError(Display*, XErrorEvent*)
 {
@@ -107,7 +109,7 @@ void endOnSignals()
 // runs, so a second signal ends at once, whatever the loop is doing.
 void noteEndingSignal(int signal)
 {
-    noteHostEndingSignal(signal);
+    endingSignal = signal;
     const char byte = 0;
     const ssize_t written = write(x11Host.signalPipe[1], &byte, 1);
     static_cast<void>(written);  // a full pipe has woken the loop already
@@ -305,18 +307,18 @@ void watchTheHostsEnd()
         endAsTheHostsWindowWent();  // gone before we could watch it
 }
 
-// Unmapping an ancestor of the host's window (minimising a settings dialog that
-// shows a preview) hides ours without a word to us, so a drawing loop asks the
-// server now and then; once the window shows again a VisibilityNotify says so.
-void checkStillSeen()
+// Gives the root its background again first: the picture would stay there,
+// where the user's desktop was.
+[[noreturn]] void endOnHostSignal(int signal)
 {
-    const Clock::time_point now = Clock::now();
-    if (now < x11Host.nextViewableCheck)
-        return;
-    x11Host.nextViewableCheck = now + kViewableCheckPeriod;
-    XWindowAttributes attributes{};
-    if (windowAttributes(x11Host.child, attributes) && attributes.map_state != IsViewable)
-        hostLoop.seen = false;
+    XClearArea(x11Host.display, x11Host.host, 0, 0, 0, 0, False);
+    XSync(x11Host.display, False);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    raise(signal);
+    endProgram(128 + signal, ProgramEnd::kAtOnce);  // not reached: the standard action ends the process
 }
 
 }  // namespace
@@ -388,6 +390,8 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
 
 void handleHostEvents()
 {
+    if (endingSignal != 0)
+        endOnHostSignal(endingSignal);
     while (XPending(x11Host.display) > 0) {
         XEvent event;
         XNextEvent(x11Host.display, &event);
@@ -426,23 +430,15 @@ void waitForHostEvent(bool untilDeadline, HostClock::time_point deadline)
     ppoll(watched, 2, &timeout, nullptr);
 }
 
-// Gives the root its background again first: the picture would stay there,
-// where the user's desktop was.
-void endOnHostSignal(int signal)
+// Unmapping an ancestor of the host's window (minimising a settings dialog that
+// shows a preview) hides ours without a word to us, so the loop asks the server
+// now and then. The wait need not wake for it: once the window shows again, a
+// VisibilityNotify says so.
+void lookAtHost()
 {
-    XClearArea(x11Host.display, x11Host.host, 0, 0, 0, 0, False);
-    XSync(x11Host.display, False);
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigaction(signal, &standard, nullptr);
-    raise(signal);
-    endProgram(128 + signal, ProgramEnd::kAtOnce);  // not reached: the standard action ends the process
-}
-
-void afterHostFrame()
-{
-    checkStillSeen();
+    XWindowAttributes attributes{};
+    if (windowAttributes(x11Host.child, attributes) && attributes.map_state != IsViewable)
+        hostLoop.seen = false;
 }
 
 void swapHostWindowBuffers()

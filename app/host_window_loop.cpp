@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <csignal>
+#include <chrono>
 
 #include "app/frame_pace.h"
 #include "app/host_window.h"
@@ -14,8 +14,10 @@ HostLoop hostLoop;
 
 namespace {
 
-// Set by a signal handler, so kept apart from hostLoop as the one type a handler may write.
-volatile std::sig_atomic_t endingSignal = 0;
+// How often the loop looks at the host (lookAtHost): a change that nothing
+// tells us of, such as the end of a preview's window on Windows, is followed
+// well within a second.
+constexpr std::chrono::milliseconds kHostLookPeriod{250};
 
 // What the wait does next, from whether any part of the window can be seen and the time.
 enum class HostWait {
@@ -31,6 +33,19 @@ HostWait nextHostWait(HostClock::time_point now, HostClock::time_point frameTime
     return now >= frameTime ? HostWait::kEnd : HostWait::kUntilDeadline;
 }
 
+// Looks at the host every kHostLookPeriod, as the loop comes by: once a frame
+// is done, and as a wait ends. Before the events are handled, since a look may
+// read events from the host along with its answer, and the wait would not
+// wake for those.
+void lookAtHostWhenDue()
+{
+    const HostClock::time_point now = HostClock::now();
+    if (now < hostLoop.nextLook)
+        return;
+    hostLoop.nextLook = now + kHostLookPeriod;
+    lookAtHost();
+}
+
 // Handles the events that come until a frame is due, and for as long after it
 // as no part of the window can be seen, or the picture rests and the host's
 // size has not changed, sleeping in between. A new size of the host's is drawn
@@ -39,8 +54,7 @@ HostWait nextHostWait(HostClock::time_point now, HostClock::time_point frameTime
 void waitForHostFrame(const FramePace& pace)
 {
     for (;;) {
-        if (endingSignal != 0)
-            endOnHostSignal(endingSignal);
+        lookAtHostWhenDue();
         handleHostEvents();
         const HostClock::time_point frameTime = nextFrameTime(pace, hostLoop.sizeChanged);
         const HostWait wait = nextHostWait(HostClock::now(), frameTime);
@@ -103,11 +117,6 @@ void fitChildToHost(int& width, int& height)
     resizeChild(width, height);
 }
 
-void noteHostEndingSignal(int signal)
-{
-    endingSignal = signal;
-}
-
 void runHostWindowLoop(long delay, bool swapControlTaken, void (*idle)(), void (*redisplay)(),
                        void (*reshape)(int, int))
 {
@@ -128,7 +137,6 @@ void runHostWindowLoop(long delay, bool swapControlTaken, void (*idle)(), void (
             // The picture at the new size now; the cloud moves on at its time.
             redrawStarted(pace, now);
             redisplay();
-            afterHostFrame();
             continue;
         }
         frameStarted(pace, now);
@@ -137,7 +145,6 @@ void runHostWindowLoop(long delay, bool swapControlTaken, void (*idle)(), void (
             hostLoop.redisplayRequested = false;
             redisplay();
         }
-        afterHostFrame();
     }
 }
 

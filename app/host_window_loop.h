@@ -1,9 +1,9 @@
 // The loop that draws into a host's window (runHostWindowLoop in
 // app/host_window.h) is written once, in app/host_window_loop.cpp: the pace, the
-// wait while nothing can be seen or the picture rests, the child's size and the
-// end on a host's signal. Each platform's host window gives it what only the
-// platform can do: its event handling, its wait for an event, the child's
-// resizing and what it looks at after a frame.
+// wait while nothing can be seen or the picture rests, the child's size and how
+// often it looks at the host. Each platform's host window gives it what only the
+// platform can do: its event handling, its look at what the host tells us
+// nothing of, its wait for an event and the child's resizing.
 #pragma once
 
 #include <chrono>
@@ -26,6 +26,8 @@ struct HostLoop {
     bool seen = true;
     bool sizeChanged = false;  // the host's size changed since the child was fitted to it
     bool redisplayRequested = false;
+    // When the loop looks at the host next (lookAtHost); the first look is as it starts.
+    HostClock::time_point nextLook;
 };
 extern HostLoop hostLoop;
 
@@ -41,20 +43,19 @@ void noteHostSize(int width, int height);
 // drawn at, the child's.
 void fitChildToHost(int& width, int& height);
 
-// From a signal handler: the loop ends by `signal` once the frame under way is
-// done (endOnHostSignal), before it waits again.
-void noteHostEndingSignal(int signal);
-
 // What each platform gives the loop.
-// Handles the events that have come: the host's size (noteHostSize), whether
-// the window can be seen (hostLoop.seen), what shows again (pictureChanged()),
-// and the end of the process when the host's window or our child goes.
+// Handles the events that have come, between two frames: the host's size
+// (noteHostSize), whether the window can be seen (hostLoop.seen), what shows
+// again (pictureChanged()), and the end of the process when the host's window
+// or our child goes, or a host's signal asks for it.
 void handleHostEvents();
-// Sleeps until an event comes, or until `deadline` at the latest when `untilDeadline`.
+// Looks at what changes of the host's no event tells us of, four times a
+// second as the loop comes by: whether it shows (hostLoop.seen), and
+// its size and end where they are not told either.
+void lookAtHost();
+// Sleeps until an event comes, or until `deadline` at the latest when
+// `untilDeadline`; it wakes for the next look too (hostLoop.nextLook) where
+// only a look can find a change that would wake it.
 void waitForHostEvent(bool untilDeadline, HostClock::time_point deadline);
 // Gives the child the size frames are drawn at.
 void resizeChild(int width, int height);
-// What the platform looks at once after each frame.
-void afterHostFrame();
-// Ends the process by the signal noted (noteHostEndingSignal).
-[[noreturn]] void endOnHostSignal(int signal);

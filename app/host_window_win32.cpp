@@ -19,10 +19,6 @@ namespace {
 
 using Clock = HostClock;
 
-// How often the loop looks at the host's window: whether it is still there,
-// shows, and has its size; a second at most from a change to its end.
-constexpr std::chrono::milliseconds kHostCheckPeriod{250};
-
 constexpr wchar_t kPreviewClassName[] = L"NimbralPreview";
 
 // The settings' window and ours in it, one process-wide value; each field
@@ -31,7 +27,6 @@ struct Win32HostWindow {
     HWND host = nullptr;
     HWND child = nullptr;
     HDC childContext = nullptr;
-    Clock::time_point nextHostCheck;
 };
 Win32HostWindow win32Host;
 
@@ -122,22 +117,6 @@ bool hostShows(int width, int height)
            height > 0;
 }
 
-void checkHost()
-{
-    if (!IsWindow(win32Host.host) || !IsWindow(win32Host.child))
-        endAtOnce();
-    int width = 0;
-    int height = 0;
-    if (!readHostSize(width, height))
-        endAtOnce();
-    noteHostSize(width, height);
-    const bool nowSeen = hostShows(width, height);
-    // What shows again is as the host left it until drawn.
-    if (nowSeen && !hostLoop.seen)
-        pictureChanged();
-    hostLoop.seen = nowSeen;
-}
-
 DWORD millisecondsUntil(Clock::time_point then, Clock::time_point now)
 {
     if (then <= now)
@@ -185,11 +164,10 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char*)
         return HostWindowOpening::kNoGlVisual;
     // The client area is drawn whole: no screen bound but the driver's.
     noteHostOpened(width, height, 0, 0, hostShows(width, height));
-    win32Host.nextHostCheck = Clock::now() + kHostCheckPeriod;
     return HostWindowOpening::kOpened;
 }
 
-// The messages that have come, and the host's window looked at every kHostCheckPeriod.
+// The messages that have come.
 void handleHostEvents()
 {
     MSG message;
@@ -198,30 +176,34 @@ void handleHostEvents()
             endAtOnce();
         DispatchMessageW(&message);
     }
-    const Clock::time_point now = Clock::now();
-    if (now >= win32Host.nextHostCheck) {
-        win32Host.nextHostCheck = now + kHostCheckPeriod;
-        checkHost();
-    }
+}
+
+// Whether the host's window is still there, shows, and has its size: the
+// dialog's process owns it, so no message tells us.
+void lookAtHost()
+{
+    if (!IsWindow(win32Host.host) || !IsWindow(win32Host.child))
+        endAtOnce();
+    int width = 0;
+    int height = 0;
+    if (!readHostSize(width, height))
+        endAtOnce();
+    noteHostSize(width, height);
+    const bool nowSeen = hostShows(width, height);
+    // What shows again is as the host left it until drawn.
+    if (nowSeen && !hostLoop.seen)
+        pictureChanged();
+    hostLoop.seen = nowSeen;
 }
 
 // Wakes for the next look at the host's window too, since nothing tells us of its changes.
 void waitForHostEvent(bool untilDeadline, Clock::time_point deadline)
 {
     const Clock::time_point wakeUp =
-        untilDeadline ? std::min(deadline, win32Host.nextHostCheck) : win32Host.nextHostCheck;
+        untilDeadline ? std::min(deadline, hostLoop.nextLook) : hostLoop.nextLook;
     MsgWaitForMultipleObjectsEx(0, nullptr, millisecondsUntil(wakeUp, Clock::now()), QS_ALLINPUT,
                                 MWMO_INPUTAVAILABLE);
 }
-
-// No signal is noted here: the settings end a preview by closing its window,
-// which ends the process at once (previewProcedure).
-void endOnHostSignal(int)
-{
-    endAtOnce();
-}
-
-void afterHostFrame() {}
 
 void swapHostWindowBuffers()
 {

@@ -33,9 +33,9 @@ std::string lineOf(const std::string& text)
 // user unpacked the two, else the system folder's.
 std::string glutLibraryPath()
 {
-    const std::string folder = folderOf(programPath());
-    if (!folder.empty() && entryKind(folder + kGlutLibraryName) == EntryKind::kFile)
-        return folder + kGlutLibraryName;
+    const std::optional<std::string> beside = glutLibraryBeside(programPath());
+    if (beside && entryKind(*beside) == EntryKind::kFile)
+        return *beside;
     return systemFolder() + "\\" + kGlutLibraryName;
 }
 
@@ -53,6 +53,14 @@ void showLibraryBox(const std::string& path, const LibraryCheck& check, const st
 }
 
 }  // namespace
+
+std::optional<std::string> glutLibraryBeside(const std::string& program)
+{
+    const std::string folder = folderOf(program);
+    if (folder.empty())
+        return std::nullopt;
+    return folder + kGlutLibraryName;
+}
 
 LibraryCheck checkGlutLibraryFile(const std::string& path)
 {

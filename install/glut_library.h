@@ -4,6 +4,7 @@
 // not starting at all or ending in the system's crash box.
 #pragma once
 
+#include <optional>
 #include <string>
 
 constexpr char kGlutLibraryName[] = "glut32.dll";
@@ -20,6 +21,10 @@ struct LibraryCheck {
     LibraryFault fault = LibraryFault::kNone;
     std::string missingFunction;  // the first one lacking, for kLacksFunction
 };
+
+// The glut32.dll beside the program at `program`, where the user unpacked the
+// two; none where the program's folder is not known.
+std::optional<std::string> glutLibraryBeside(const std::string& program);
 
 // The file checked as data, never loaded: a 64-bit DLL whose export table
 // names every entry point of the classic GLUT library, the most Nimbral may

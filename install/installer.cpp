@@ -169,7 +169,7 @@ SourcePaths findSources()
     const std::string program = programPath();
     if (program.empty())
         return {kSaverSourceName, kGlutLibraryName};
-    return {program, folderOf(program) + kGlutLibraryName};
+    return {program, glutLibraryBeside(program).value_or(kGlutLibraryName)};
 }
 
 // The box for a library that nothing at hand can replace: the one the

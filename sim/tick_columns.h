@@ -2,13 +2,7 @@
 // vectors, so that the kernels load 4, 8 or 16 particles at once.
 #pragma once
 
-// The vector paths exist on x86-64 alone: elsewhere their kernels are empty and
-// tickPathSupported offers none of them.
-#if defined(__x86_64__) || defined(_M_X64)
-#define NIMBRAL_TICK_X86_64 1
-#else
-#define NIMBRAL_TICK_X86_64 0
-#endif
+#include "sim/tick_fast.h"  // NIMBRAL_TICK_X86_64, kTickLanePadding
 
 struct TickColumns {
     float* x;

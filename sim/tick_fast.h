@@ -9,6 +9,14 @@
 // Instruction sets the tick can run on; kPlain is the scalar reference.
 enum class TickPath { kPlain, kSse2, kAvx2, kAvx512 };
 
+// The vector paths exist on x86-64 alone: elsewhere their kernels are empty and
+// tickPathSupported offers none of them.
+#if defined(__x86_64__) || defined(_M_X64)
+#define NIMBRAL_TICK_X86_64 1
+#else
+#define NIMBRAL_TICK_X86_64 0
+#endif
+
 // Vectors are at most 16 floats wide; working columns are padded to whole vectors.
 constexpr int kTickLanePadding = 16;
 constexpr int kTickColumnCount = 8;

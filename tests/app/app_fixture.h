@@ -56,6 +56,22 @@ protected:
         children_.push_back(startProcess(kProgram, arguments, environment));
         return children_.back();
     }
+    // A private X server of the test's own (startPrivateXServer), stopped with
+    // its other children; `display` gets its name, and the server is
+    // children_.back() until the next start. Where it takes no clients the test
+    // fails at once, with the server's output: call it in ASSERT_NO_FATAL_FAILURE.
+    void startOwnXServer(std::string& display)
+    {
+        children_.push_back(startPrivateXServer(display));
+        ASSERT_FALSE(display.empty()) << processOutput(children_.back());
+    }
+    // A display nobody answers at: `display` gets the name of a private
+    // server's that has ended.
+    void endedDisplay(std::string& display)
+    {
+        ASSERT_NO_FATAL_FAILURE(startOwnXServer(display));
+        stopProcess(children_.back());
+    }
     int screenWidth() { return DisplayWidth(testDisplay(), DefaultScreen(testDisplay())); }
     int screenHeight() { return DisplayHeight(testDisplay(), DefaultScreen(testDisplay())); }
 

@@ -152,9 +152,7 @@ TEST_F(AppTest, AFullRuntimeFolderIsNoFailure)
 TEST_F(AppTest, AMissingDisplayIsOneLineOfOurs)
 {
     std::string dead;
-    children_.push_back(startPrivateXServer(dead));
-    ASSERT_FALSE(dead.empty()) << processOutput(children_.back());
-    stopProcess(children_.back());
+    ASSERT_NO_FATAL_FAILURE(endedDisplay(dead));
     const std::string unset =
         "nimbral: no display to draw on: DISPLAY is not set (name one with --display NAME)\n";
     const std::string gone = "nimbral: cannot open the display \"" + dead +
@@ -186,8 +184,7 @@ TEST_F(AppTest, TheDisplayNamedIsDrawnOn)
     for (const std::string form : {"--display", "-display="}) {
         SCOPED_TRACE(form);
         std::string display;
-        children_.push_back(startPrivateXServer(display));
-        ASSERT_FALSE(display.empty()) << processOutput(children_.back());
+        ASSERT_NO_FATAL_FAILURE(startOwnXServer(display));
         Display* other = XOpenDisplay(display.c_str());
         ASSERT_NE(other, nullptr);
         FrameCounter frames;
@@ -220,9 +217,8 @@ TEST_F(AppTest, EndsWhenItsDisplayGoesAway)
         SCOPED_TRACE(arguments.empty() ? "windowed" : arguments[0]);
         // A display of its own, so that the test's own server stays up.
         std::string display;
-        children_.push_back(startPrivateXServer(display));
+        ASSERT_NO_FATAL_FAILURE(startOwnXServer(display));
         ChildProcess& xvfb = children_.back();
-        ASSERT_FALSE(display.empty()) << processOutput(xvfb);
         // Left open and never used again: the server's end breaks it.
         Display* watched = XOpenDisplay(display.c_str());
         ASSERT_NE(watched, nullptr);
@@ -244,8 +240,7 @@ TEST_F(AppTest, EndsWhenItsDisplayGoesAway)
 TEST_F(AppTest, NoGlContextFromTheDisplayIsOneLine)
 {
     std::string display;
-    children_.push_back(startPrivateXServer(display));
-    ASSERT_FALSE(display.empty()) << processOutput(children_.back());
+    ASSERT_NO_FATAL_FAILURE(startOwnXServer(display));
     Display* other = XOpenDisplay(display.c_str());
     ASSERT_NE(other, nullptr);
     const Window host = mappedWindowOn(other);

@@ -347,8 +347,7 @@ TEST_F(HostWindowTest, OneProcessPerHostWindowAndNoLock)
     // the lock is the user's, whatever the display, and the host windows' pictures
     // are read back where nothing can cover them.
     std::string ownDisplay;
-    children_.push_back(startPrivateXServer(ownDisplay));
-    ASSERT_FALSE(ownDisplay.empty()) << processOutput(children_.back());
+    ASSERT_NO_FATAL_FAILURE(startOwnXServer(ownDisplay));
     ChildProcess& standalone = start({"/s"}, {"DISPLAY=" + ownDisplay});
     const std::string lookForIt = "xwininfo -display " + ownDisplay + " -name '" + kTitle + "' 2>/dev/null";
     bool shown = false;
@@ -453,9 +452,7 @@ TEST_F(HostWindowTest, OnlyTheScreenSaverSwitchLooksForAHost)
 TEST_F(HostWindowTest, ADisplayThatCannotBeReachedIsRefusedWithOneLine)
 {
     std::string ended;
-    children_.push_back(startPrivateXServer(ended));
-    ASSERT_FALSE(ended.empty()) << processOutput(children_.back());
-    stopProcess(children_.back());
+    ASSERT_NO_FATAL_FAILURE(endedDisplay(ended));
     const std::string window = "0x2400007";
     for (const std::string& display : {std::string("DISPLAY"), "DISPLAY=" + ended}) {
         SCOPED_TRACE(display);
@@ -491,8 +488,7 @@ TEST_F(HostWindowTest, ADisplayThatCannotBeReachedIsRefusedWithOneLine)
 TEST_F(HostWindowTest, DrawsOnTheDisplayTheCommandLineNames)
 {
     std::string display;
-    children_.push_back(startPrivateXServer(display));
-    ASSERT_FALSE(display.empty()) << processOutput(children_.back());
+    ASSERT_NO_FATAL_FAILURE(startOwnXServer(display));
     Display* other = XOpenDisplay(display.c_str());
     ASSERT_NE(other, nullptr);
     const Window root = DefaultRootWindow(other);
@@ -558,9 +554,8 @@ TEST_F(HostWindowTest, ALostDisplayEndsWithStatusOne)
         for (const std::string delay : {"-1", "10000000"}) {
             SCOPED_TRACE(std::string(onRoot ? "-root" : "a host's window") + ", delay " + delay);
             std::string display;
-            children_.push_back(startPrivateXServer(display));
+            ASSERT_NO_FATAL_FAILURE(startOwnXServer(display));
             ChildProcess& server = children_.back();
-            ASSERT_FALSE(display.empty()) << processOutput(server);
             // The host's connection is left open and never used again: the
             // server's end breaks it.
             Display* host = XOpenDisplay(display.c_str());

@@ -227,7 +227,7 @@ TEST(FastTick, ShippedPathIsTheWidestTheProcessorHas)
 {
     const TickPath shipped = shippedTickPath();
     EXPECT_TRUE(tickPathSupported(shipped));
-#if defined(__x86_64__)
+#if NIMBRAL_TICK_X86_64
     EXPECT_NE(shipped, TickPath::kPlain);
     if (__builtin_cpu_supports("avx512f")) {
         EXPECT_EQ(shipped, TickPath::kAvx512);
