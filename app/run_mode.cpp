@@ -86,3 +86,10 @@ bool coversScreenFor(RunMode mode, const std::vector<std::string>& glutArguments
     }
     return false;
 }
+
+InstallerStart installerStartFor(const char* firstArgument)
+{
+    return firstArgument != nullptr && std::strcmp(firstArgument, kInstallOnlySwitch) == 0
+               ? InstallerStart::kInstallOnly
+               : InstallerStart::kAsked;
+}

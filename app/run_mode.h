@@ -1,14 +1,16 @@
 // The run mode of a start, decided here alone: what the first argument asks
 // for by the platform's conventions (switchedModeFor), then what the values
-// after a screen-saver switch make of it (runModeFor), and whether a
-// screen-saver start covers the screen (coversScreenFor). startRequestFor
-// (app/start_request.h) reads the command line into all three.
+// after a screen-saver switch make of it (runModeFor), whether a screen-saver
+// start covers the screen (coversScreenFor), and whether it is the installer's
+// own elevated start (installerStartFor). startRequestFor (app/start_request.h)
+// reads the command line into all four.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "app/platform.h"
+#include "install/installer.h"
 
 enum class RunMode {
     kWindowed,     // no argument beyond the program's own name
@@ -54,3 +56,10 @@ RunMode runModeFor(RunMode switched, bool hostNamed, bool valueRefused);
 // value after them, -direct, -indirect, -iconic, -gldebug and -sync alone. One
 // whose only argument GLUT takes (nimbral -sync) opens the ordinary window.
 bool coversScreenFor(RunMode mode, const std::vector<std::string>& glutArguments);
+
+// The installer's part in a start: the copies alone when the process's first
+// argument, as the system passed it and before any option is read, is exactly
+// kInstallOnlySwitch (install/installer.h); the check and its question for any
+// other (nullptr: there is none). The mode goes by the switch as for any other
+// start.
+InstallerStart installerStartFor(const char* firstArgument);

@@ -403,6 +403,7 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable, 
     else
         request.glutArguments.assign(argv, argv + argc);
     request.coversScreen = coversScreenFor(request.mode, request.glutArguments);
+    request.installerStart = installerStartFor(argc > 1 ? argv[1] : nullptr);
     return request;
 }
 

@@ -54,6 +54,9 @@ struct StartRequest {
     // a screen-saver start with an argument that GLUT leaves. One whose only
     // argument GLUT takes as its own (nimbral -sync) opens the ordinary window.
     bool coversScreen = false;
+    // The installer's part (installerStartFor in app/run_mode.h): the copies
+    // alone in its own elevated start, else the check.
+    InstallerStart installerStart = InstallerStart::kAsked;
 };
 
 constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";

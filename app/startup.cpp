@@ -66,7 +66,7 @@ void requireDisplay(const StartRequest& request)
 // lock for the starts that take it; a second instance ends here.
 void beginStart(const StartRequest& request)
 {
-    runInstaller();
+    runInstaller(request.installerStart);
     if (!request.endNote.empty())
         std::fprintf(stderr, "%s\n", request.endNote.c_str());
     if (request.takesLock && acquireInstanceLock(kInstanceMutexName) == InstanceLock::kAlreadyHeld)
@@ -187,7 +187,7 @@ void runNimbral(int argc, char** argv)
         // nothing and shows no box.
         runPreview(request.hostWindow);
     case RunMode::kRefused:
-        runInstaller();
+        runInstaller(request.installerStart);
         refuseStart(request.refusal);
     case RunMode::kShowUsage:
         beginStart(request);

@@ -32,10 +32,6 @@ bool askYesNo(const std::string& caption, const std::string& text);
 // A modal box with an error icon and one OK button; returns when dismissed.
 void showErrorBox(const std::string& caption, const std::string& text);
 
-// The first argument of the process's command line, as the system passed it;
-// empty when there is none.
-std::string firstArgument();
-
 // Why a copy was refused, where what to do about it differs.
 enum class CopyRefusal {
     kNone,

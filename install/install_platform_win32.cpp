@@ -233,17 +233,6 @@ void clearReadOnly(const std::string& path)
     SetFileAttributesW(file.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
 }
 
-std::string firstArgument()
-{
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (arguments == nullptr)
-        return {};
-    std::string first = count > 1 ? utf8Text(arguments[1], wcslen(arguments[1])) : std::string();
-    LocalFree(arguments);
-    return first;
-}
-
 std::optional<std::string> fileContents(const std::string& path)
 {
     const HANDLE file = CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,

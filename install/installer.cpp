@@ -33,11 +33,6 @@ constexpr char kNoSystemFolderError[] = "Installation Error: Can't find system f
 constexpr char kSaverCopyError[] = "Installation Error: Can't copy 'Nimbral (OpenGL).scr' to system folder.";
 constexpr char kLibraryCopyError[] = "Installation Error: Can't copy 'glut32.dll' to system folder.";
 
-// The switch of the start that the installer makes of itself with the
-// administrator's rights: it does the copies the first start was asked for,
-// without asking again, and ends with a status that tells how they went.
-constexpr char kInstallOnlySwitch[] = "/install";
-
 // That status: 0 when every file is in place; otherwise which copy failed
 // and the system's error code of its refusal, in the low 16 bits. The bit that
 // Windows leaves to applications' own codes marks them as ours.
@@ -331,14 +326,14 @@ std::optional<Plan> planFor(EntryKind present, const std::optional<std::string>&
 
 }  // namespace
 
-void runInstaller()
+void runInstaller(InstallerStart start)
 {
     const std::string folder = systemFolder();
     if (folder.empty()) {
         showErrorBox(kMessageCaption, kNoSystemFolderError);
         return;
     }
-    const bool relaunched = firstArgument() == kInstallOnlySwitch;
+    const bool relaunched = start == InstallerStart::kInstallOnly;
     const InstalledPaths installed{folder, folder + kInstalledSaverSuffix, folder + kInstalledLibrarySuffix};
     const EntryKind present = entryKind(installed.saver);
     // A folder of the screen saver's name is left alone, and what it holds.

@@ -3,7 +3,7 @@
 
 // Only Windows has a screen-saver folder to install into; elsewhere start-up
 // simply goes on.
-void runInstaller() {}
+void runInstaller(InstallerStart) {}
 
 // GLUT is linked as usual here: without it the program would not have started.
 void requireGlutLibrary() {}

@@ -36,6 +36,7 @@ TEST(StartRequest, ModesOfTheFirstArgument)
         RunMode mode;
         bool takesLock;
         std::string endNote;
+        InstallerStart installerStart = InstallerStart::kAsked;
     } cases[] = {
         {{"--help"}, kUnix, RunMode::kShowUsage, false, ""},
         {{"-h"}, kUnix, RunMode::kShowUsage, false, ""},
@@ -74,6 +75,25 @@ TEST(StartRequest, ModesOfTheFirstArgument)
         {{"/p", "1234"}, kWindows, RunMode::kPreview, false, ""},
         {{"/p:1234"}, kWindows, RunMode::kPreview, false, ""},
         {{"/P", "1234"}, kWindows, RunMode::kEndSilently, true, ""},
+        // The installer's elevated start: exactly its switch, first, and a
+        // switch like any other for the mode.
+        {{"/install"}, kWindows, RunMode::kEndSilently, true, "", InstallerStart::kInstallOnly},
+        {{"/install", "/s"}, kWindows, RunMode::kEndSilently, true, "", InstallerStart::kInstallOnly},
+        {{"/INSTALL"}, kWindows, RunMode::kEndSilently, true, ""},
+        {{"/installed"}, kWindows, RunMode::kEndSilently, true, ""},
+        {{"/i"}, kWindows, RunMode::kEndSilently, true, ""},
+        {{"/s", "/install"}, kWindows, RunMode::kScreenSaver, true, ""},
+        {{"/install"},
+         kUnix,
+         RunMode::kEndSilently,
+         true,
+         "nimbral: nothing to run for \"/install\"; see nimbral --help",
+         InstallerStart::kInstallOnly},
+        {{"--fps", "/install"},
+         kUnix,
+         RunMode::kEndSilently,
+         true,
+         "nimbral: nothing to run for \"/install\"; see nimbral --help"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + (c.conventions == kUnix ? " (Unix)" : " (Windows)"));
@@ -81,6 +101,7 @@ TEST(StartRequest, ModesOfTheFirstArgument)
         EXPECT_EQ(request.mode, c.mode);
         EXPECT_EQ(request.takesLock, c.takesLock);
         EXPECT_EQ(request.endNote, c.endNote);
+        EXPECT_EQ(request.installerStart, c.installerStart);
     }
 }
 

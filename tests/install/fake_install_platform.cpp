@@ -80,12 +80,6 @@ void showErrorBox(const std::string& caption, const std::string& text)
     record("showErrorBox", {caption, text});
 }
 
-std::string firstArgument()
-{
-    record("firstArgument", {});
-    return fakeSystem.firstArgument;
-}
-
 // Like the system: a file over a folder or a read-only file is refused, as is
 // one into the system folder without the rights it needs, or over a file in
 // use; a file over a file replaces it.
@@ -163,12 +157,10 @@ ElevatedOutcome startElevatedAndWait(const std::string& program, const std::stri
     record("startElevatedAndWait", {program, parameters});
     if (fakeSystem.elevatedStart != ElevatedStart::kEnded)
         return {fakeSystem.elevatedStart, {}};
-    const std::string userArgument = fakeSystem.firstArgument;
     const bool userElevated = fakeSystem.elevated;
-    fakeSystem.firstArgument = parameters;
     fakeSystem.elevated = fakeSystem.approvalGivesRights;
-    runInstaller();
-    fakeSystem.firstArgument = userArgument;
+    // As the program's start decides it from its first argument.
+    runInstaller(parameters == kInstallOnlySwitch ? InstallerStart::kInstallOnly : InstallerStart::kAsked);
     fakeSystem.elevated = userElevated;
     ElevatedOutcome outcome{ElevatedStart::kEnded, {}};
     const Operation& last = fakeSystem.operations.back();

@@ -50,7 +50,6 @@ struct FakeInstallSystem {
     bool anotherInstallerRuns = false;
     // Files that carry the mark of a download: a copy takes it along.
     std::set<std::string> downloadMarked;
-    std::string firstArgument;
     // Why the GLUT library does not load; none: it loads.
     std::optional<std::string> libraryLoadFailure;
     // Entry points the loaded GLUT library lacks.

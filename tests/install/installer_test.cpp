@@ -73,10 +73,6 @@ Operation lookUp()
 {
     return {"systemFolder", {}};
 }
-Operation argument()
-{
-    return {"firstArgument", {}};
-}
 Operation lookUpProgram()
 {
     return {"programPath", {}};
@@ -166,7 +162,7 @@ Operations sourcesFound(const std::string& folder, bool libraryInstalled, bool l
 // The calls that look at the installed screen saver, before any version is read.
 Operations saverLookedAt(const std::string& folder)
 {
-    return {lookUp(), argument(), kindOf(saverPath(folder))};
+    return {lookUp(), kindOf(saverPath(folder))};
 }
 
 // The calls that find the version the first installation's question names.
@@ -306,7 +302,7 @@ TEST_P(InstallerTest, MakesExactlyTheExpectedCalls)
 {
     const InstallCase& c = GetParam();
     setUpSystem(c);
-    runInstaller();
+    runInstaller(InstallerStart::kAsked);
     EXPECT_EQ(fakeSystem.operations, c.expected(c.folder));
 }
 
@@ -319,8 +315,8 @@ TEST(InstallerRuns, DecliningAsksAgainAtTheNextStart)
 {
     resetFakeSystem(kWineSystemFolder);
     fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}, {besideProgram("glut32.dll"), {}}};
-    runInstaller();
-    runInstaller();
+    runInstaller(InstallerStart::kAsked);
+    runInstaller(InstallerStart::kAsked);
     const Operations declined = withTail(untilAsked(kWineSystemFolder), {unlock()});
     EXPECT_EQ(fakeSystem.operations, withTail(declined, declined));
 }
@@ -330,9 +326,9 @@ TEST(InstallerRuns, AfterInstallingTheNextStartGoesOnWithoutABox)
     resetFakeSystem(kWineSystemFolder);
     fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}, {besideProgram("glut32.dll"), {}}};
     fakeSystem.answerYes = true;
-    runInstaller();
+    runInstaller(InstallerStart::kAsked);
     fakeSystem.operations.clear();
-    runInstaller();
+    runInstaller(InstallerStart::kAsked);
     EXPECT_EQ(fakeSystem.operations,
               withTail(versionsCompared(kWineSystemFolder), sourcesFound(kWineSystemFolder, true)));
 }
@@ -356,7 +352,7 @@ TEST(InstallerRuns, TheFirstQuestionNamesTheRunningReleasesVersion)
         SCOPED_TRACE(c.what);
         resetFakeSystem(kWineSystemFolder);
         fakeSystem.files = {{besideProgram("Install.exe"), c.running}, {besideProgram("glut32.dll"), {}}};
-        runInstaller();
+        runInstaller(InstallerStart::kAsked);
         EXPECT_EQ(fakeSystem.operations.at(fakeSystem.operations.size() - 2),
                   ask("Nimbral ScreenSaver " + c.named +
                       " is not currently installed.\n\nWould you like to install it?"));
@@ -386,7 +382,7 @@ TEST(InstallerRuns, ASecondInstallerWhileTheFirstRunsShowsNothing)
         fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion}};
         if (c.librarySource)
             fakeSystem.files[besideProgram("glut32.dll")] = std::nullopt;
-        runInstaller();
+        runInstaller(InstallerStart::kAsked);
         EXPECT_EQ(fakeSystem.operations, withTail(c.looked, {lock(), end()}));
     }
 }
@@ -405,7 +401,7 @@ TEST(InstallerRuns, NoInstalledFileKeepsTheDownloadMark)
         fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
                             {besideProgram("glut32.dll"), {}}};
         fakeSystem.downloadMarked = sources;
-        runInstaller();
+        runInstaller(InstallerStart::kAsked);
         EXPECT_EQ(fakeSystem.files.count(saverPath(kWineSystemFolder)), 1u);
         EXPECT_EQ(fakeSystem.files.count(libraryPath(kWineSystemFolder)), 1u);
         EXPECT_EQ(fakeSystem.downloadMarked, sources);
@@ -449,7 +445,7 @@ TEST(InstallerBoxes, NameTheInstallerByItsOwnFileName)
             fakeSystem.files[saverPath(f)] = FileVersion{{0, 9, 0, 0}};
             fakeSystem.inUse.insert(saverPath(f));
         }
-        runInstaller();
+        runInstaller(InstallerStart::kAsked);
         const auto box = std::find_if(fakeSystem.operations.rbegin(), fakeSystem.operations.rend(),
                                       [](const Operation& call) { return call.name == "showErrorBox"; });
         ASSERT_NE(box, fakeSystem.operations.rend());
@@ -490,7 +486,7 @@ TEST(InstallerRuns, CopiesTheProgramItselfAndTheLibraryBesideIt)
                             {c.librarySource, std::nullopt},
                             {"D:\\Saver\\Install.exe", FileVersion{{0, 9, 0, 0}}}};
         fakeSystem.answerYes = true;
-        runInstaller();
+        runInstaller(InstallerStart::kAsked);
         std::vector<std::string> sources;
         for (const Operation& call : fakeSystem.operations) {
             if (call.name == "copyFileReplacing")
@@ -531,7 +527,7 @@ TEST(InstallerUpdates, OffersToReplaceOnlyAnOlderInstalledCopy)
         fakeSystem.files = {{besideProgram("Install.exe"), c.running},
                             {saverPath(kWineSystemFolder), c.installed},
                             {libraryPath(kWineSystemFolder), std::nullopt}};
-        runInstaller();
+        runInstaller(InstallerStart::kAsked);
         Operations expected = versionsCompared(kWineSystemFolder);
         // Without the program's own version the installed one is not read.
         if (!c.running)
@@ -548,7 +544,7 @@ TEST(InstallerUpdates, ProgramPathUnknownOffersNothing)
     resetFakeSystem(kWineSystemFolder);
     fakeSystem.programPath = "";
     fakeSystem.files = {{saverPath(kWineSystemFolder), FileVersion{{0, 9, 0, 0}}}};
-    runInstaller();
+    runInstaller(InstallerStart::kAsked);
     const std::string f = kWineSystemFolder;
     EXPECT_EQ(fakeSystem.operations,
               withTail(saverLookedAt(f),
@@ -576,7 +572,7 @@ TEST(InstallerUpdates, YesReplacesTheOlderCopyEvenReadOnlyNoLeavesIt)
                     fakeSystem.files[libraryPath(f)] = std::nullopt;
                 if (readOnly)
                     fakeSystem.readOnly.insert(saverPath(f));
-                runInstaller();
+                runInstaller(InstallerStart::kAsked);
                 Operations expected =
                     withTail(withTail(versionsCompared(f), sourcesFound(f, libraryInstalled)),
                              {lock(), ask(updatePrompt("0.9.0", "1.0.0"))});
@@ -643,7 +639,7 @@ TEST(InstallerLibraries, OnlyALibraryThatPassesTheCheckIsCopiedOrKept)
                 fakeSystem.contents[path] = *content;
             }
         }
-        runInstaller();
+        runInstaller(InstallerStart::kAsked);
         const Operations checks =
             withTail(withTail({lookUpProgram()}, libraryChecked(libraryPath(f), c.installed.has_value())),
                      libraryChecked(besideProgram("glut32.dll"), c.beside.has_value()));
@@ -675,7 +671,7 @@ TEST(InstallerLibraries, ARunBesideAGoodLibraryOffersToRepairTheInstalledOne)
                 fakeSystem.files[libraryPath(f)] = std::nullopt;
                 fakeSystem.contents[libraryPath(f)] = "not a library";
             }
-            runInstaller();
+            runInstaller(InstallerStart::kAsked);
             Operations expected = withTail(withTail(versionsCompared(f), {lookUpProgram()}),
                                            libraryChecked(libraryPath(f), present));
             expected = withTail(withTail(expected, libraryChecked(besideProgram("glut32.dll"), true)),
@@ -763,7 +759,7 @@ TEST(InstallerElevation, TheUsersOwnStartSelectsWhatTheApprovedStartCopied)
             fakeSystem.inUse.insert(libraryPath(f));
         fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
                             {besideProgram("glut32.dll"), {}}};
-        runInstaller();
+        runInstaller(InstallerStart::kAsked);
         Operations expected = withTail(untilAsked(f), {refused, lookUpProgram(), elevate()});
         if (c.start == ElevatedStart::kEnded)
             expected = withTail(withTail(withTail(expected, elevatedStartLooks), c.elevated),
@@ -802,7 +798,6 @@ TEST(InstallerElevation, TheElevatedStartOnlyCopiesAndReportsInItsStatus)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         resetFakeSystem(f);
-        fakeSystem.firstArgument = "/install";
         fakeSystem.systemFolderNeedsAdministrator = true;
         fakeSystem.elevated = c.elevated;
         fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
@@ -811,7 +806,7 @@ TEST(InstallerElevation, TheElevatedStartOnlyCopiesAndReportsInItsStatus)
             fakeSystem.files[saverPath(f)] = kRunningVersion;
         if (c.libraryInstalled)
             fakeSystem.files[libraryPath(f)] = std::nullopt;
-        runInstaller();
+        runInstaller(InstallerStart::kInstallOnly);
         EXPECT_EQ(fakeSystem.operations, c.expected);
     }
 }
@@ -827,7 +822,7 @@ TEST(InstallerElevation, AnApprovedRepairOpensNothing)
     fakeSystem.files = {{besideProgram("Install.exe"), kRunningVersion},
                         {besideProgram("glut32.dll"), {}},
                         {saverPath(f), kRunningVersion}};
-    runInstaller();
+    runInstaller(InstallerStart::kAsked);
     const Operations repairLooks = withTail(versionsCompared(f), sourcesFound(f, false));
     const Operation libraryCopy = copy(besideProgram("glut32.dll"), libraryPath(f));
     const std::string prompt =
@@ -853,7 +848,7 @@ TEST(InstallerUpdates, ACopyInUseSaysToCloseTheScreenSaverSettings)
                         {saverPath(f), FileVersion{{0, 9, 0, 0}}},
                         {libraryPath(f), {}}};
     fakeSystem.inUse.insert(saverPath(f));
-    runInstaller();
+    runInstaller(InstallerStart::kAsked);
     const Operations expected =
         withTail(withTail(versionsCompared(f), sourcesFound(f, true)),
                  {lock(), ask(updatePrompt("0.9.0", "1.0.0")), clearMark(saverPath(f)),
