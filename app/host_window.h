@@ -24,23 +24,24 @@ enum class HostWindowOpening {
 // Windows (the settings' preview); false only where no host hands one over.
 bool hostWindowsSupported();
 
-// Given to openHostWindow for the root window of the display's default screen,
-// which is drawn on as into a host's window (the classic hacks' -root).
-constexpr std::uint32_t kRootWindow = 0;
-
 // The display host windows are looked for on, by the name messages show (the
 // one given to openHostWindow, or else DISPLAY's value); empty where none is named.
 const char* hostDisplayName();
 
-// Makes, inside the host's window (or the root window, kRootWindow) and
-// covering it (as much of it as a screen can show and the driver can draw), a
-// child window of a visual that GL can draw into, and makes its context
-// current. The root window, where GL can draw with its own visual, is drawn on
-// itself instead, behind every other window (X11). Selects nothing on the host
-// but its structure changes (and on the root its exposures), so the host keeps
-// its input and pointer. `displayName` is the display to open where the
-// platform has displays (the command line's -display), nullptr for the usual one.
+// Makes, inside the host's window of id `window` and covering it (as much of it
+// as a screen can show and the driver can draw), a child window of a visual
+// that GL can draw into, and makes its context current. Selects nothing on the
+// host but its structure changes, so the host keeps its input and pointer.
+// `displayName` is the display to open where the platform has displays (the
+// command line's -display), nullptr for the usual one.
 HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName);
+
+// The same for the root window of the display's default screen, which is drawn
+// on as into a host's window (the classic hacks' -root), and which no window
+// id stands for: where GL can draw with the root's own visual, on the root
+// itself, behind every other window, with its exposures selected too (X11).
+// Where no root is drawn on (Windows), kNoSuchWindow.
+HostWindowOpening openRootWindow(const char* displayName);
 
 // The loop that stands in for GLUT's: before the first frame and after every
 // change of the host's size `reshape`, then `idle` and, when a redisplay was

@@ -341,7 +341,10 @@ const char* hostDisplayName()
     return XDisplayName(x11Host.namedDisplay);
 }
 
-HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
+namespace {
+
+// The opening of a host's window or the root: `window` unless `root`.
+HostWindowOpening openHost(bool root, std::uint32_t window, const char* displayName)
 {
     endOnSignals();
     failWritesToAGoneServer();
@@ -355,7 +358,7 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
     // events only the structure changes are selected, which no other client
     // holds alone (the window manager holds the redirection, and a button
     // press can have only one listener).
-    x11Host.host = window == kRootWindow ? DefaultRootWindow(x11Host.display) : window;
+    x11Host.host = root ? DefaultRootWindow(x11Host.display) : window;
     // Selected before anything of the window is read: a host may resize its window
     // at any moment after starting us (a settings dialog lays out its preview only
     // then), and every change made after the read below then reaches us as an
@@ -386,6 +389,18 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
     XSync(x11Host.display, False);
     watchTheHostsEnd();
     return HostWindowOpening::kOpened;
+}
+
+}  // namespace
+
+HostWindowOpening openHostWindow(std::uint32_t window, const char* displayName)
+{
+    return openHost(false, window, displayName);
+}
+
+HostWindowOpening openRootWindow(const char* displayName)
+{
+    return openHost(true, 0, displayName);
 }
 
 void handleHostEvents()

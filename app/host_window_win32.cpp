@@ -167,6 +167,12 @@ HostWindowOpening openHostWindow(std::uint32_t window, const char*)
     return HostWindowOpening::kOpened;
 }
 
+// Windows has no root window to draw on: the preview's window is a host's.
+HostWindowOpening openRootWindow(const char*)
+{
+    return HostWindowOpening::kNoSuchWindow;
+}
+
 // The messages that have come.
 void handleHostEvents()
 {

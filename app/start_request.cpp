@@ -316,18 +316,17 @@ void readWindowVariable(const char* windowVariable, StartRequest& request)
     value.given = true;
     value.source = kHostWindowVariable;
     value.text = windowVariable;
-    value.problem = parseWindow(value.text, request.hostWindow);
+    std::uint32_t window = 0;
+    if ((value.problem = parseWindow(value.text, window)) == nullptr)
+        request.hostWindow = window;
     takeValue(value, request.window, request);
 }
 
-// A bad display refuses every start that reads it, after any other bad value;
-// a host's start without a window named draws on the root.
-void decideDisplayAndHostWindow(StartRequest& request)
+// A bad display refuses every start that reads it, after any other bad value.
+void decideDisplay(StartRequest& request)
 {
     if (request.refusal.problem == nullptr && request.badDisplay.given)
         request.refusal = request.badDisplay;
-    if (request.root.given && !request.window.given)
-        request.hostWindow = kRootWindow;
 }
 
 // What GLUT is given: the arguments with the display options taken out, and
@@ -348,8 +347,8 @@ void chooseGlutArguments(int argc, char** argv, StartRequest& request)
 }
 
 // The window the preview switch names, joined on with ":" or as the next
-// argument; 0 when there is none or it is not a usable number.
-std::uint32_t previewWindowFor(int argc, char** argv)
+// argument; none when there is none or it is not a usable number.
+std::optional<std::uint32_t> previewWindowFor(int argc, char** argv)
 {
     const char* handle = nullptr;
     if (argv[1][2] == ':')
@@ -358,7 +357,7 @@ std::uint32_t previewWindowFor(int argc, char** argv)
         handle = argv[2];
     std::uint32_t window = 0;
     if (handle == nullptr || parseWindow(handle, window) != nullptr)
-        return 0;
+        return std::nullopt;
     return window;
 }
 
@@ -387,12 +386,14 @@ StartRequest startRequestFor(int argc, char** argv, const char* windowVariable, 
         // screen-saver start, as the switch would; else they change the window's.
         if (switched == RunMode::kWindowed && (request.window.given || request.root.given))
             switched = RunMode::kScreenSaver;
-        decideDisplayAndHostWindow(request);
+        decideDisplay(request);
     }
     if (switched == RunMode::kPreview)
         request.hostWindow = previewWindowFor(argc, argv);
     request.mode =
         runModeFor(switched, request.window.given || request.root.given, request.refusal.problem != nullptr);
+    // A host's start without a window named draws on the root.
+    request.onRootWindow = request.mode == RunMode::kHostWindow && !request.window.given;
     if (unixOptions && request.mode == RunMode::kEndSilently)
         addNote(request,
                 "nimbral: nothing to run for " + shownValue(switchArgument) + "; see nimbral --help");

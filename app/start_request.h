@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,18 @@ struct StartRequest {
     // how many of us run (one per monitor, and a preview), so its starts do not.
     bool takesLock = false;
 
-    GivenValue window;             // --window-id, -window-id or XSCREENSAVER_WINDOW
-    std::uint32_t hostWindow = 0;  // the window, once the value is usable; kRootWindow for -root
-    GivenValue root;               // -root or --root as written (no value), first or after the switch
-    GivenValue displayValue;       // --display or -display, the last usable one; DISPLAY without
-    GivenValue badDisplay;         // the first display value that cannot be used
-    GivenValue delayValue;         // --delay or -delay
-    long delay = -1;               // least microseconds between frames' starts; -1: none given
-    bool showFrameRate = false;    // --fps, the daemon's "Show frame rate"; --no-fps turns it off
-    GivenValue refusal;            // what refuses a kRefused start: the first bad value
+    GivenValue window;  // --window-id, -window-id or XSCREENSAVER_WINDOW
+    // The window named, once the value is usable (the preview's too); none when
+    // no usable window is named, -root's start included.
+    std::optional<std::uint32_t> hostWindow;
+    bool onRootWindow = false;   // a host's start (kHostWindow) on the root: -root, and no window named
+    GivenValue root;             // -root or --root as written (no value), first or after the switch
+    GivenValue displayValue;     // --display or -display, the last usable one; DISPLAY without
+    GivenValue badDisplay;       // the first display value that cannot be used
+    GivenValue delayValue;       // --delay or -delay
+    long delay = -1;             // least microseconds between frames' starts; -1: none given
+    bool showFrameRate = false;  // --fps, the daemon's "Show frame rate"; --no-fps turns it off
+    GivenValue refusal;          // what refuses a kRefused start: the first bad value
     // Where Unix options count, what standard error is told before the start
     // goes on: the line that says why a kEndSilently start ends (it still ends
     // with status 0), or one line for each standard option of the classic
@@ -85,8 +89,8 @@ constexpr char kHostWindowVariable[] = "XSCREENSAVER_WINDOW";
 // --visual VALUE are ignored in either form, with a note. Where Windows'
 // switches count, only the first argument is read; a second character p is the
 // settings' preview, of the window named "/p <handle>" or "/p:<handle>" (in
-// decimal, as the system passes it) in hostWindow, 0 when the handle is missing
-// or not a usable number; it takes no lock. Reads nothing else.
+// decimal, as the system passes it) in hostWindow, none when the handle is
+// missing or not a usable number; it takes no lock. Reads nothing else.
 StartRequest startRequestFor(int argc, char** argv, const char* windowVariable, bool hostWindowsSupported,
                              CommandLineConventions conventions);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,17 @@ void chooseRasterizerThreads(long framePixels)
     runHostWindowLoop(delay, prepareDrawing(), onIdle, onDisplay, onReshape);
 }
 
+// The host's window the request names, or the root. A host's start has one
+// of the two (runModeFor in app/run_mode.h); a window never named is neither.
+HostWindowOpening openRequestedHost(const StartRequest& request)
+{
+    if (request.onRootWindow)
+        return openRootWindow(displayNamed(request));
+    if (request.hostWindow)
+        return openHostWindow(*request.hostWindow, displayNamed(request));
+    return HostWindowOpening::kNoSuchWindow;
+}
+
 // Drawn into a host's window, without GLUT: no window of our own, and no second
 // display connection that would never draw. Nothing on this path may call GLUT,
 // which ends the process when it was not started; in particular no key reaches
@@ -111,7 +123,7 @@ void chooseRasterizerThreads(long framePixels)
     chooseRasterizerThreads(screenPixelCount());
     createParticles();
     showFrameRateLine(request.showFrameRate);
-    const HostWindowOpening opening = openHostWindow(request.hostWindow, displayNamed(request));
+    const HostWindowOpening opening = openRequestedHost(request);
     if (opening == HostWindowOpening::kAlreadyServed)
         endProgram(0);
     if (opening != HostWindowOpening::kOpened)
@@ -123,13 +135,13 @@ void chooseRasterizerThreads(long framePixels)
 // loop as a host's, never through GLUT. It takes no lock: the dialog starts the
 // full screen saver while its preview still runs. Nobody would read a message
 // here, so a window that cannot be drawn into ends it silently.
-[[noreturn]] void runPreview(std::uint32_t window)
+[[noreturn]] void runPreview(std::optional<std::uint32_t> window)
 {
-    if (window == 0)
+    if (!window)
         endProgram(0);
     createParticles();
     chooseRasterizerThreads(screenPixelCount());
-    if (openHostWindow(window, nullptr) != HostWindowOpening::kOpened)
+    if (openHostWindow(*window, nullptr) != HostWindowOpening::kOpened)
         endProgram(0);
     drawInHostWindow(-1);
 }

@@ -2,6 +2,8 @@
 // for, the values that win and the one line a refused start prints.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,31 @@ StartRequest requestFor(std::vector<std::string> arguments, const char* windowVa
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     return startRequestFor(static_cast<int>(kept.size()), argv.data(), windowVariable, true, conventions);
+}
+
+// What a request draws into: a host's window by its id, the root, or neither.
+struct Drawn {
+    std::optional<std::uint32_t> window;
+    bool root = false;
+};
+const Drawn kRoot{std::nullopt, true};
+const Drawn kNoWindow{};
+
+bool operator==(const Drawn& a, const Drawn& b)
+{
+    return a.window == b.window && a.root == b.root;
+}
+
+void PrintTo(const Drawn& drawn, std::ostream* out)
+{
+    *out << (drawn.root     ? "the root"
+             : drawn.window ? "window " + std::to_string(*drawn.window)
+                            : "no window");
+}
+
+Drawn drawnBy(const StartRequest& request)
+{
+    return {request.hostWindow, request.onRootWindow};
 }
 
 }  // namespace
@@ -111,17 +138,25 @@ TEST(StartRequest, ThePreviewsWindow)
 {
     const struct {
         std::vector<std::string> arguments;
-        std::uint32_t window;
+        std::optional<std::uint32_t> window;
     } cases[] = {
-        {{"/p", "1234"}, 1234u}, {{"/p:1234"}, 1234u}, {{"-p", "0x4d2"}, 1234u}, {{"/p"}, 0u},
-        {{"/p", "0"}, 0u},       {{"/p:"}, 0u},        {{"/p", "12ab"}, 0u},     {{"/p", "4294967296"}, 0u},
-        {{"/p1234"}, 0u},
+        {{"/p", "1234"}, 1234u},
+        {{"/p:1234"}, 1234u},
+        {{"-p", "0x4d2"}, 1234u},
+        {{"/p"}, std::nullopt},
+        {{"/p", "0"}, std::nullopt},
+        {{"/p:"}, std::nullopt},
+        {{"/p", "12ab"}, std::nullopt},
+        {{"/p", "4294967296"}, std::nullopt},
+        {{"/p", "4294967295"}, 0xffffffffu},
+        {{"/p1234"}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
         const StartRequest request = requestFor(c.arguments, nullptr, kWindows);
         EXPECT_EQ(request.mode, RunMode::kPreview);
         EXPECT_EQ(request.hostWindow, c.window);
+        EXPECT_FALSE(request.onRootWindow);
     }
 }
 
@@ -132,29 +167,29 @@ TEST(StartRequest, TheRootWindowUnlessAWindowIsNamed)
     const struct {
         std::vector<std::string> arguments;
         const char* windowVariable;
-        std::uint32_t window;
+        Drawn drawn;
     } cases[] = {
-        {{"-root"}, nullptr, kRootWindow},
-        {{"-root"}, "", kRootWindow},
-        {{"--root"}, nullptr, kRootWindow},
-        {{"-s", "--root"}, nullptr, kRootWindow},
-        {{"-s", "-root"}, nullptr, kRootWindow},
-        {{"--root", "-s"}, nullptr, kRootWindow},
-        {{"-s", "--delay", "5", "--root"}, nullptr, kRootWindow},
-        {{"-root"}, "0x42", 0x42u},
-        {{"-s", "--root"}, "0x42", 0x42u},
-        {{"-root", "--window-id", "0x43"}, "0x42", 0x43u},
-        {{"-s", "--window-id=0x43", "--root"}, nullptr, 0x43u},
+        {{"-root"}, nullptr, kRoot},
+        {{"-root"}, "", kRoot},
+        {{"--root"}, nullptr, kRoot},
+        {{"-s", "--root"}, nullptr, kRoot},
+        {{"-s", "-root"}, nullptr, kRoot},
+        {{"--root", "-s"}, nullptr, kRoot},
+        {{"-s", "--delay", "5", "--root"}, nullptr, kRoot},
+        {{"-root"}, "0x42", {0x42u}},
+        {{"-s", "--root"}, "0x42", {0x42u}},
+        {{"-root", "--window-id", "0x43"}, "0x42", {0x43u}},
+        {{"-s", "--window-id=0x43", "--root"}, nullptr, {0x43u}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
         const StartRequest request = requestFor(c.arguments, c.windowVariable);
         EXPECT_EQ(request.mode, RunMode::kHostWindow);
         EXPECT_FALSE(request.takesLock);
-        EXPECT_EQ(request.hostWindow, c.window);
+        EXPECT_EQ(drawnBy(request), c.drawn);
     }
     const StartRequest paced = requestFor({"-root", "--delay", "500"});
-    EXPECT_EQ(paced.hostWindow, kRootWindow);
+    EXPECT_EQ(drawnBy(paced), kRoot);
     EXPECT_EQ(paced.delay, 500);
     // Only a screen-saver start draws on the root, and a value is never an option.
     EXPECT_EQ(requestFor({"-c", "--root"}).mode, RunMode::kShowAbout);
@@ -231,7 +266,7 @@ TEST(StartRequest, TheHacksOtherStandardOptionsAreIgnoredWithANote)
     const StartRequest request =
         requestFor({"--root", "--fps", "--visual", "best", "-install", "--delay", "7", "-visual=default"});
     EXPECT_EQ(request.mode, RunMode::kHostWindow);
-    EXPECT_EQ(request.hostWindow, kRootWindow);
+    EXPECT_EQ(drawnBy(request), kRoot);
     EXPECT_EQ(request.delay, 7);
     EXPECT_EQ(request.endNote, "nimbral: --visual ignored: the visual is chosen to suit OpenGL\n"
                                "nimbral: -install ignored: the picture needs no colormap of its own\n"
@@ -250,33 +285,33 @@ TEST(StartRequest, OptionsInAnyOrder)
         std::vector<std::string> arguments;
         const char* windowVariable;
         RunMode mode;
-        std::uint32_t window;
+        Drawn drawn;
         long delay;
         bool frameRate;
     } cases[] = {
-        {{"--fps", "-root"}, nullptr, RunMode::kHostWindow, kRootWindow, -1, true},
-        {{"-root", "--fps"}, nullptr, RunMode::kHostWindow, kRootWindow, -1, true},
-        {{"--delay", "20000", "--root"}, nullptr, RunMode::kHostWindow, kRootWindow, 20000, false},
-        {{"-display", ":0", "-root"}, nullptr, RunMode::kHostWindow, kRootWindow, -1, false},
-        {{"--window-id", "0x42", "-s"}, nullptr, RunMode::kHostWindow, 0x42, -1, false},
-        {{"--window-id=0x42", "--fps", "-s"}, nullptr, RunMode::kHostWindow, 0x42, -1, true},
-        {{"-visual", "best", "--no-fps", "-s"}, "0x43", RunMode::kHostWindow, 0x43, -1, false},
-        {{"--fps", "-s"}, nullptr, RunMode::kScreenSaver, 0, -1, true},
-        {{"--fps", "--no-fps", "-s", "-fps"}, nullptr, RunMode::kScreenSaver, 0, -1, true},
-        {{"-fps", "-s", "-no-fps"}, nullptr, RunMode::kScreenSaver, 0, -1, false},
-        {{"--fps", "-c"}, nullptr, RunMode::kShowAbout, 0, -1, true},
-        {{"-c", "--root"}, nullptr, RunMode::kShowAbout, 0, -1, false},
-        {{"--delay", "5", "--help"}, nullptr, RunMode::kShowUsage, 0, -1, false},
+        {{"--fps", "-root"}, nullptr, RunMode::kHostWindow, kRoot, -1, true},
+        {{"-root", "--fps"}, nullptr, RunMode::kHostWindow, kRoot, -1, true},
+        {{"--delay", "20000", "--root"}, nullptr, RunMode::kHostWindow, kRoot, 20000, false},
+        {{"-display", ":0", "-root"}, nullptr, RunMode::kHostWindow, kRoot, -1, false},
+        {{"--window-id", "0x42", "-s"}, nullptr, RunMode::kHostWindow, {0x42u}, -1, false},
+        {{"--window-id=0x42", "--fps", "-s"}, nullptr, RunMode::kHostWindow, {0x42u}, -1, true},
+        {{"-visual", "best", "--no-fps", "-s"}, "0x43", RunMode::kHostWindow, {0x43u}, -1, false},
+        {{"--fps", "-s"}, nullptr, RunMode::kScreenSaver, kNoWindow, -1, true},
+        {{"--fps", "--no-fps", "-s", "-fps"}, nullptr, RunMode::kScreenSaver, kNoWindow, -1, true},
+        {{"-fps", "-s", "-no-fps"}, nullptr, RunMode::kScreenSaver, kNoWindow, -1, false},
+        {{"--fps", "-c"}, nullptr, RunMode::kShowAbout, kNoWindow, -1, true},
+        {{"-c", "--root"}, nullptr, RunMode::kShowAbout, kNoWindow, -1, false},
+        {{"--delay", "5", "--help"}, nullptr, RunMode::kShowUsage, kNoWindow, -1, false},
         // Options alone: the window, unless they or the variable name a host's.
-        {{"--fps"}, nullptr, RunMode::kWindowed, 0, -1, true},
-        {{"--fps", "--delay", "0"}, nullptr, RunMode::kWindowed, 0, 0, true},
-        {{"--fps"}, "0x44", RunMode::kHostWindow, 0x44, -1, true},
-        {{"--fps"}, "", RunMode::kWindowed, 0, -1, true},
-        {{"-window-id", "0x45"}, nullptr, RunMode::kHostWindow, 0x45, -1, false},
-        {{}, "0x44", RunMode::kWindowed, 0, -1, false},
+        {{"--fps"}, nullptr, RunMode::kWindowed, kNoWindow, -1, true},
+        {{"--fps", "--delay", "0"}, nullptr, RunMode::kWindowed, kNoWindow, 0, true},
+        {{"--fps"}, "0x44", RunMode::kHostWindow, {0x44u}, -1, true},
+        {{"--fps"}, "", RunMode::kWindowed, kNoWindow, -1, true},
+        {{"-window-id", "0x45"}, nullptr, RunMode::kHostWindow, {0x45u}, -1, false},
+        {{}, "0x44", RunMode::kWindowed, kNoWindow, -1, false},
         // An option's value is never the switch, nor an option of its own.
-        {{"--delay", "-s"}, nullptr, RunMode::kRefused, 0, -1, false},
-        {{"--visual", "-s"}, nullptr, RunMode::kWindowed, 0, -1, false},
+        {{"--delay", "-s"}, nullptr, RunMode::kRefused, kNoWindow, -1, false},
+        {{"--visual", "-s"}, nullptr, RunMode::kWindowed, kNoWindow, -1, false},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -287,7 +322,7 @@ TEST(StartRequest, OptionsInAnyOrder)
         EXPECT_EQ(request.mode, c.mode);
         if (c.mode == RunMode::kRefused)
             continue;
-        EXPECT_EQ(request.mode == RunMode::kHostWindow ? request.hostWindow : 0u, c.window);
+        EXPECT_EQ(request.mode == RunMode::kHostWindow ? drawnBy(request) : kNoWindow, c.drawn);
         EXPECT_EQ(request.delay, c.delay);
         EXPECT_EQ(request.showFrameRate, c.frameRate);
     }
@@ -329,6 +364,7 @@ TEST(StartRequest, EveryValueCheckedTheLastWins)
         {{"-s", "--delay=5", "-delay", "7", "-delay=9"}, nullptr, 0, 9, ""},
         {{"-s", "--window-id", "0x10", "--window-id=0x20", "-window-id", "48"}, nullptr, 48, -1, ""},
         {{"-s", "--window-id", "0x10"}, "junk", 0x10, -1, ""},  // the option wins, unread
+        {{"-s", "--window-id", "0xffffffff"}, nullptr, 0xffffffffu, -1, ""},
         {{"-s", "--delay", "0", "--delay", "bad"},
          nullptr,
          0,
@@ -386,7 +422,7 @@ TEST(StartRequest, EveryValueCheckedTheLastWins)
             continue;
         }
         EXPECT_EQ(request.mode, c.window != 0 ? RunMode::kHostWindow : RunMode::kScreenSaver);
-        EXPECT_EQ(request.hostWindow, c.window);
+        EXPECT_EQ(drawnBy(request), c.window != 0 ? Drawn{c.window} : kNoWindow);
         EXPECT_EQ(request.delay, c.delay);
     }
 }

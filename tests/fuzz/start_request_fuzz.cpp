@@ -226,10 +226,12 @@ void checkRequest(const StartRequest& request, const std::vector<std::string>& a
     // The about box reads the line as a saver does, and draws into no window.
     check(!window.given || mode == RunMode::kHostWindow || mode == RunMode::kShowAbout,
           "a window value in a start that draws into no host's window");
-    check(!rootWindow || (rootNamed && request.hostWindow == kRootWindow), "the root window without -root");
+    check(!rootWindow || rootNamed, "the root window without -root");
+    check(request.onRootWindow == rootWindow && (!rootWindow || !request.hostWindow),
+          "the root and a window's id, or the root in a start that draws on no host's window");
     check(!request.displayValue.given || !request.displayValue.text.empty(), "an empty display accepted");
     if (window.given) {
-        check(request.hostWindow >= 1, "window 0 accepted");
+        check(request.hostWindow.has_value() && *request.hostWindow >= 1, "window 0 accepted");
         check(reparsedWindow(window.text) == request.hostWindow, "the window is not the number given");
         if (window.source == kHostWindowVariable)
             check(windowVariable != nullptr && window.text == windowVariable, "not the variable's value");
