@@ -19,6 +19,7 @@
 #include "render/trails/driver_probe.h"
 #include "render/trails/trails_testing.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/trail_printers.h"
 
 namespace {
 

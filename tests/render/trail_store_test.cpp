@@ -18,6 +18,7 @@
 #include "sim/step.h"
 #include "sim/tick_fast.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/trail_printers.h"
 #include "tests/support/image_compare.h"
 
 namespace {
