@@ -266,6 +266,16 @@ waitUntilCovering() {
 
 installed() { [ -e "$system32/$installedName" ] || [ -e "$system32/glut32.dll" ]; }
 uninstall() { rm -rf "${system32:?}/$installedName" "$system32/glut32.dll"; }
+# Another release's test build unpacked as Install.exe with glut32.dll into a
+# folder of the scratch area, and nothing installed yet.
+#   unpackOtherRelease BUILD FOLDER
+unpackOtherRelease() {
+  [ -f "$1" ] || fail "no test build at $1" || return 1
+  mkdir -p "$2"
+  cp "$1" "$2/Install.exe"
+  cp "$dist/glut32.dll" "$2/"
+  uninstall
+}
 
 # --- the picture --------------------------------------------------------------
 
@@ -362,12 +372,8 @@ caseNoLetsTheSwitchDecide() {
 # A build numbered 1.1.0 (the test build NewerVersion.exe, unpacked as
 # Install.exe with glut32.dll) names its own version in the first question.
 caseFirstQuestionNamesTheRunningVersion() {
-  [ -f "$newerProgram" ] || fail "no newer build at $newerProgram" || return 1
   local folder=$scratch/newer
-  mkdir -p "$folder"
-  cp "$newerProgram" "$folder/Install.exe"
-  cp "$dist/glut32.dll" "$folder/"
-  uninstall
+  unpackOtherRelease "$newerProgram" "$folder" || return 1
   # A switch that ends the program silently once the question is answered No.
   startIn "$folder" "$folder/Install.exe" /C
   answerBoxRead n || return 1
@@ -843,12 +849,8 @@ caseInstallsFromFoldersNamedOutsideTheCodePage() {
 # the settings' preview runs it says to close them; Yes replaces it and ends;
 # after that, the same version offers nothing.
 caseOlderInstalledCopyIsOfferedForReplacement() {
-  [ -f "$olderProgram" ] || fail "no older build at $olderProgram" || return 1
   local older=$scratch/older
-  mkdir -p "$older"
-  cp "$olderProgram" "$older/Install.exe"
-  cp "$dist/glut32.dll" "$older/"
-  uninstall
+  unpackOtherRelease "$olderProgram" "$older" || return 1
   startIn "$older" "$older/Install.exe"
   answerBox y || return 1
   endsWithoutMainWindow || return 1
